@@ -1,0 +1,23 @@
+/* TORVA: axial capacity and short-term settlement of driven piles.
+ * C entry point for host programs. The host writes names.dat and the input data file into the
+ * current working folder, then calls ITORVA(3) once per analysis.
+ *   0  the analysis ran to its end
+ *   1  the analysis stopped early; the reason is in the report (or the call code was not 3)
+ *   2  fatal input error; one line naming file, line and field is in the report and on stderr
+ */
+#ifndef TORVA_TORVA_H
+#define TORVA_TORVA_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+int32_t ITORVA(int32_t callCode);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,61 @@
+#pragma once
+// C++ interface of the TORVA engine: one analysis per call, from explicit file names or from the
+// run-control file names.dat, in a given working folder. Each call owns all of its state, so
+// analyses in different folders may run on different threads at once.
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "torva/torva.h"
+
+namespace torva {
+
+// The version text and the four file names of a run. Relative paths resolve against the
+// working folder of the run.
+struct RunFiles {
+  std::string versionText;
+  std::string inputPath;
+  std::string reportPath;
+  std::string plotPath;
+  std::string cptPath;
+};
+
+// A calendar time stamp, local time.
+struct DateTime {
+  int year = 0;
+  int month = 0;   // 1..12
+  int day = 0;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+// Completion codes of a run.
+enum CompletionCode : int32_t {
+  kCompleted = 0,
+  kStoppedEarly = 1,
+  kInputError = 2,
+};
+
+struct RunOptions {
+  std::filesystem::path workingFolder = ".";   // relative file names resolve here
+  std::optional<DateTime> fixedClock;          // time stamp of the report; local time when empty
+  std::ostream* console = nullptr;             // banner and progress lines; none when null
+  std::istream* consoleInput = nullptr;        // answers to the file-name prompts
+  std::ostream* errors = nullptr;              // fatal input errors; none when null
+};
+
+// Runs one analysis from explicit file names.
+int32_t runAnalysis(const RunFiles& files, const RunOptions& options);
+
+// Runs one analysis as ITORVA(3) does: the file names come from names.dat in the working
+// folder, or from the console when names.dat ends early.
+int32_t runFromNamesFile(const RunOptions& options);
+
+// The engine's version.
+const char* versionString();
+
+}  // namespace torva

@@ -1,0 +1,12 @@
+#pragma once
+// The General method: skin friction and end bearing from the user's unit load transfers.
+
+#include "engine/context.hpp"
+
+namespace torva {
+
+// True when any segment has a non-zero user unit skin friction or unit end bearing.
+bool hasUserLoadTransfers(const AnalysisContext& ctx);
+void computeGeneralMethod(AnalysisContext& ctx);
+
+}  // namespace torva

@@ -1,0 +1,7 @@
+#include "capacity/tip.hpp"
+
+namespace torva {
+
+void computeTipResistance(AnalysisContext&, int) {}
+
+}  // namespace torva

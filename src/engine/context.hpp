@@ -1,0 +1,295 @@
+#pragma once
+// The analysis context: every record of one run, owned by the run. Plain structs, no globals.
+//
+// Indexing follows the engineering notation of the method descriptions: soil rows, segments,
+// penetration points and curve points count from 1; element 0 is unused. Every array has room
+// for its limit plus the one extra element the algorithms write (top(n+1), z(N+1)), and every
+// count is checked against its limit before anything is written.
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "report/writers.hpp"
+#include "settlement/settlement_state.hpp"
+#include "torva/torva.hpp"
+
+namespace torva {
+
+// Limits of the data model.
+inline constexpr int kMaxSoilRows = 80;
+inline constexpr int kMaxCptPoints = 1000;
+inline constexpr int kMaxAreaRows = 100;
+inline constexpr int kMaxVerificationDepths = 100;
+inline constexpr int kMaxSegments = 500;
+inline constexpr int kMaxPoints = 500;        // penetration points
+inline constexpr int kMaxPointDepths = 501;   // the point-depth array holds one more
+inline constexpr int kMaxCurvePoints = 10;
+
+// Unit systems.
+inline constexpr int kEnglish = 1;
+inline constexpr int kSI = 2;
+
+// DesignMethod: input switches, load-transfer method, report order.
+enum DesignMethod : int {
+  kFhwa = 1,
+  kUsace = 2,
+  kLambda = 3,
+  kApi = 4,
+  kGeneral = 5,
+  kNgi = 6,
+  kIcp = 7,
+  kFugro = 8,
+  kUwa = 9,
+};
+
+// MethodCode: the tip routine and the plug flags.
+enum MethodCode : int {
+  kCodeFhwa = 1,
+  kCodeUsace = 2,
+  kCodeLambda = 3,
+  kCodeApi = 4,
+  kCodeNgi = 5,
+  kCodeIcp = 6,
+  kCodeFugro = 7,
+  kCodeUwa = 8,
+  kCodeGeneral = 9,
+};
+
+constexpr int methodCodeOf(int designMethod) {
+  constexpr int codes[10] = {0, 1, 2, 3, 4, 9, 5, 6, 7, 8};
+  return (designMethod >= 1 && designMethod <= 9) ? codes[designMethod] : 0;
+}
+constexpr int designMethodOf(int methodCode) {
+  constexpr int methods[10] = {0, 1, 2, 3, 4, 6, 7, 8, 9, 5};
+  return (methodCode >= 1 && methodCode <= 9) ? methods[methodCode] : 0;
+}
+
+// PlugFlag values.
+inline constexpr int kPlugged = 1;          // plugged tip or closed-ended pile
+inline constexpr int kPlugFriction = 2;     // tip controlled by the friction of the soil plug
+
+struct InputTitles {
+  std::string title;
+  std::string designer;
+  std::string jobNumber;
+};
+
+struct OutputControl {
+  int printInterval = 1;
+};
+
+struct PileProperties {
+  int pileType = 0;
+  int endCondition = 0;
+  double perimeter = 0;               // small length
+  double tipArea = 0;                 // held in ft2 / m2
+  double tipAreaAsRead = 0;           // in2 / m2
+  double outsideDiameter = 0;         // small length
+  double outsideDiameterAsRead = 0;   // small length
+  double insideDiameter = 0;          // small length
+  double elasticModulus = 0;          // psi / kPa
+  double totalLength = 0;             // length
+  double stickupLength = 0;           // length
+  double embeddedLength = 0;          // length, set by the input echo
+  double enhancedEndLength = 0;       // length
+  double enhancedEndInsideDiameter = 0;  // small length
+  double batterAngle = 0;             // degrees as read, radians from the input echo on
+  double zeroFrictionLength = 0;      // length
+  double lengthIncrement = 0;         // length
+  double taperAngle = 0;              // degrees
+  int plugCondition = 0;              // 0 computed, 1 plugged, 2 unplugged
+  double crossSectionArea = 0;        // in2 / m2
+  int areaMode = 0;                   // 0 computed, 1 as read, 2+ area table
+};
+
+struct AreaTable {
+  int rowCount = 0;
+  std::array<double, kMaxAreaRows + 1> distance{};   // length along the pile
+  std::array<double, kMaxAreaRows + 1> area{};       // in2 / m2
+};
+
+struct MethodSelection {
+  std::array<int, 10> methodOn{};   // by DesignMethod, 1 = selected
+  int loadTransferMethod = 0;       // DesignMethod
+  int cptMethods = 0;
+  int reducedSideFriction = 0;
+  int icpDrainedClay = 0;
+  int longPileOption = 0;
+  int criticalDepthMethod = 0;
+  double criticalDepth = 0;         // length
+};
+
+struct LoadCase {
+  int loadingType = 0;              // 1 tension, otherwise compression
+  double tensionReductionFactor = 1.0;
+};
+
+// One row of the soil table; stresses in ksf / kPa after the reader's conversion, except
+// coneResistance, userUnitFriction and userUnitBearing which stay in psf / kPa.
+struct SoilLayer {
+  double depth = 0;
+  double soilType = 0;
+  double lateralEarthPressure = 0;
+  double effectiveUnitWeight = 0;
+  double frictionAngle = 0;
+  double bearingCapacityFactor = 0;
+  double maxUnitFriction = 0;
+  double maxUnitBearing = 0;
+  double undrainedShearStrength = 0;
+  double remoldedShearStrength = 0;
+  double blowCount = 0;
+  double plasticityIndex = 0;
+  double coneResistance = 0;
+  double userUnitFriction = 0;
+  double userUnitBearing = 0;
+  double lrfdFrictionFactor = 0;
+  double lrfdBearingFactor = 0;
+  double tipMovementParameter = 0;
+  bool frictionLimitDefaulted = false;
+  bool bearingLimitDefaulted = false;
+};
+
+struct SoilProfile {
+  int rowCount = 0;
+  std::array<SoilLayer, kMaxSoilRows + 1> rows{};
+  double bottomDepth = 0;
+  double waterTableDepth = 99999.0;
+};
+
+struct CptProfile {
+  int pointCount = 0;
+  std::array<double, kMaxCptPoints + 1> depth{};
+  std::array<double, kMaxCptPoints + 1> coneResistance{};   // psf / kPa
+};
+
+struct TzVerificationDepths {
+  int count = 0;
+  std::array<double, kMaxVerificationDepths + 1> depth{};
+};
+
+struct UnitLabels {
+  std::string length = "   ";
+  std::string smallLength = "   ";
+  std::string force = "   ";
+  std::string stress = "   ";
+  std::string unitWeight = "     ";
+  std::string area = "   ";
+  std::string modulus = "   ";
+};
+
+// Soil properties of one segment, interpolated at its middle (see the depth grid).
+struct Segment {
+  double top = 0;
+  double bottom = 0;
+  double soilType = 0;
+  double lateralEarthPressure = 0;
+  double effectiveUnitWeight = 0;
+  double frictionAngle = 0;
+  double bearingCapacityFactor = 0;
+  double maxUnitFriction = 0;
+  double maxUnitBearing = 0;
+  double undrainedShearStrength = 0;
+  double remoldedShearStrength = 0;
+  double blowCount = 0;
+  double plasticityIndex = 0;
+  double coneResistance = 0;       // psf / kPa
+  double lrfdFrictionFactor = 0;
+  double lrfdBearingFactor = 0;
+  double tipMovementParameter = 0;
+  double userUnitFriction = 0;     // ksf / kPa
+  double userUnitBearing = 0;      // ksf / kPa
+  double stressTop = 0;
+  double stressBottom = 0;
+  double limitedStressTop = 0;
+  double limitedStressBottom = 0;
+};
+
+struct DepthGrid {
+  double lengthIncrement = 0;
+  double verticalIncrement = 0;
+  int segmentCount = 0;
+  int penetrationPointCount = 0;
+  int passNumber = 0;
+  std::array<Segment, kMaxSegments + 2> segments{};   // 1..n, and top of n+1
+};
+
+// Per-segment boundary values: index 2i-1 is the top and 2i the bottom of segment i.
+using BoundaryArray = std::array<double, 2 * kMaxSegments + 2>;
+// Per-point values k = 1..N (index 0 unused, one spare at the end).
+using PointArray = std::array<double, kMaxPointDepths + 1>;
+
+// The curves of one design method over the penetration points.
+struct MethodResult {
+  bool computed = false;          // the method ran in this analysis
+  PointArray skinFriction{};
+  PointArray tipResistance{};     // after the bearing factor once finished
+  PointArray totalCapacity{};
+  PointArray unitSideResistance{};
+  PointArray handOffSkinFriction{};   // the skin curve kept for the load-settlement analysis
+  PointArray keptTipResistance{};     // factored tip over all N points, kept for the hand-off
+};
+
+// Everything the capacity analysis shares between its routines.
+struct CapacityState {
+  std::array<MethodResult, 10> results{};       // by DesignMethod
+  std::array<BoundaryArray, 10> sidePairs{};    // UnitResistance side pairs, by MethodCode
+  BoundaryArray endBearing{};                   // unit end bearing of the method last computed
+  std::array<std::array<int, 10>, kMaxPoints + 2> plugFlags{};   // [point][MethodCode]
+  PointArray pointDepth{};                      // z(k), rewritten by the routines
+  int printCount = 0;
+  // USACE critical stresses of the end-bearing rule, carried from segment to segment.
+  double usaceCapStress = 0;
+  double usaceStress2 = 0;
+  double usaceStress3 = 0;
+  // Hand-off to the load-settlement analysis.
+  PointArray handOffSkin{};   // input skin curve
+  PointArray handOffTip{};    // input tip curve, unfactored
+};
+
+// Console streams of a run (null when the host has no console).
+struct ConsoleStreams {
+  std::ostream* out = nullptr;
+  std::istream* in = nullptr;
+  std::ostream* errors = nullptr;
+};
+
+struct AnalysisContext {
+  RunFiles files;
+  RunOptions options;
+  ConsoleStreams console;
+  int completionCode = 0;
+
+  InputTitles titles;
+  int unitSystem = 0;
+  OutputControl output;
+  PileProperties pile;
+  MethodSelection methods;
+  LoadCase load;
+  SoilProfile soil;
+  CptProfile cpt;
+  TzVerificationDepths verification;
+  AreaTable areaTable;
+  UnitLabels labels;
+
+  DepthGrid grid;
+  CapacityState capacity;
+  SettlementState settlement;
+
+  ReportWriter report;
+  PlotWriter plot;
+
+  bool english() const { return unitSystem == kEnglish; }
+};
+
+// The segment whose values a point reads "from the segment with the same index": the deepest
+// segment when the point's index exceeds the segment count (the soil may end less than one
+// increment below the tip).
+inline const Segment& segmentForPoint(const AnalysisContext& ctx, int k) {
+  int n = ctx.grid.segmentCount;
+  int i = k < 1 ? 1 : (k > n ? n : k);
+  return ctx.grid.segments[i];
+}
+
+}  // namespace torva

@@ -1,0 +1,7 @@
+#include "input/echo.hpp"
+
+namespace torva {
+
+void writeInputEcho(AnalysisContext&) {}
+
+}  // namespace torva

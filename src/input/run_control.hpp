@@ -1,0 +1,14 @@
+#pragma once
+// The run-control file names.dat and its console fallback.
+
+#include <filesystem>
+
+#include "engine/context.hpp"
+
+namespace torva {
+
+// Fills ctx.files from names.dat in the working folder, or from the console prompts when
+// names.dat ends after its fourth line. Throws InputError when names.dat cannot be used.
+void readRunControl(AnalysisContext& ctx, const std::filesystem::path& namesFile);
+
+}  // namespace torva

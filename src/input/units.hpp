@@ -1,0 +1,13 @@
+#pragma once
+// Unit labels of the report.
+
+#include "engine/context.hpp"
+
+namespace torva {
+
+// Sets the six labels length..area from the unit system (after the input file is read).
+void setUnitLabels(AnalysisContext& ctx);
+// Sets the modulus label (at the start of the input echo).
+void setModulusLabel(AnalysisContext& ctx);
+
+}  // namespace torva

@@ -1,0 +1,7 @@
+#include "methods/fhwa.hpp"
+
+namespace torva {
+
+void computeFhwa(AnalysisContext&) {}
+
+}  // namespace torva

@@ -1,0 +1,7 @@
+#include "methods/fugro.hpp"
+
+namespace torva {
+
+void runFugro(AnalysisContext&) {}
+
+}  // namespace torva

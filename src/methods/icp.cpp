@@ -1,0 +1,7 @@
+#include "methods/icp.hpp"
+
+namespace torva {
+
+void runIcp(AnalysisContext&) {}
+
+}  // namespace torva

@@ -1,0 +1,7 @@
+#include "methods/ngi.hpp"
+
+namespace torva {
+
+void runNgi(AnalysisContext&) {}
+
+}  // namespace torva

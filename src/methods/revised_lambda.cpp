@@ -1,0 +1,7 @@
+#include "methods/revised_lambda.hpp"
+
+namespace torva {
+
+void runRevisedLambda(AnalysisContext&) {}
+
+}  // namespace torva

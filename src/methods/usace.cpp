@@ -1,0 +1,7 @@
+#include "methods/usace.hpp"
+
+namespace torva {
+
+void computeUsace(AnalysisContext&) {}
+
+}  // namespace torva

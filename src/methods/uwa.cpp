@@ -1,0 +1,7 @@
+#include "methods/uwa.hpp"
+
+namespace torva {
+
+void runUwa(AnalysisContext&) {}
+
+}  // namespace torva

@@ -1,0 +1,8 @@
+#include "report/capacity_tables.hpp"
+
+namespace torva {
+
+void writeCapacityTable(AnalysisContext&, int) {}
+void writeTableNotes(AnalysisContext&) {}
+
+}  // namespace torva

@@ -1,0 +1,13 @@
+#pragma once
+// The capacity tables of the report and the matching plot blocks.
+
+#include "engine/context.hpp"
+
+namespace torva {
+
+// Writes the report table of the design method and its plot block.
+void writeCapacityTable(AnalysisContext& ctx, int designMethod);
+// The notes after the last table (start of the load-settlement section).
+void writeTableNotes(AnalysisContext& ctx);
+
+}  // namespace torva

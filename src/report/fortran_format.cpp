@@ -1,0 +1,126 @@
+#include "report/fortran_format.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace torva {
+namespace {
+
+std::string stars(int width) { return std::string(width > 0 ? width : 0, '*'); }
+
+std::string padLeft(const std::string& s, int width) {
+  if (static_cast<int>(s.size()) > width) return stars(width);
+  return std::string(width - s.size(), ' ') + s;
+}
+
+}  // namespace
+
+std::string formatF(double value, int width, int decimals) {
+  if (!std::isfinite(value)) return stars(width);
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(value));
+  std::string digits = buf;
+  if (decimals == 0) digits += '.';
+  const bool negative = std::signbit(value);
+  // The leading zero of a value below 1 is dropped when the field has no room for it.
+  std::string body = digits;
+  int needed = static_cast<int>(body.size()) + (negative ? 1 : 0);
+  if (needed > width && body.size() > 1 && body[0] == '0' && body[1] == '.') {
+    body.erase(0, 1);
+    needed -= 1;
+  }
+  if (needed > width) return stars(width);
+  return padLeft((negative ? "-" : "") + body, width);
+}
+
+std::string formatE(double value, int width, int decimals) {
+  if (!std::isfinite(value)) return stars(width);
+  const bool negative = std::signbit(value);
+  const double magnitude = std::fabs(value);
+  std::string mantissa;
+  int exponent = 0;
+  if (magnitude == 0.0) {
+    mantissa = std::string(decimals, '0');
+  } else {
+    // d significant digits: the mantissa 0.ddd times 10^exponent.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", decimals > 0 ? decimals - 1 : 0, magnitude);
+    // buf holds D.DDDe+XX
+    std::string s = buf;
+    std::size_t epos = s.find('e');
+    std::string digits;
+    for (std::size_t c = 0; c < epos; ++c)
+      if (s[c] != '.') digits += s[c];
+    exponent = std::atoi(s.c_str() + epos + 1) + 1;
+    if (decimals == 0) digits.clear();
+    mantissa = digits;
+  }
+  std::string exp;
+  const int absExp = std::abs(exponent);
+  char ebuf[16];
+  if (absExp <= 99) {
+    std::snprintf(ebuf, sizeof ebuf, "E%c%02d", exponent < 0 ? '-' : '+', absExp);
+  } else if (absExp <= 999) {
+    std::snprintf(ebuf, sizeof ebuf, "%c%03d", exponent < 0 ? '-' : '+', absExp);
+  } else {
+    return stars(width);
+  }
+  exp = ebuf;
+  std::string body = "0." + mantissa + exp;
+  int needed = static_cast<int>(body.size()) + (negative ? 1 : 0);
+  if (needed > width) {
+    body.erase(0, 1);  // the optional leading zero
+    needed -= 1;
+  }
+  if (needed > width) return stars(width);
+  return padLeft((negative ? "-" : "") + body, width);
+}
+
+std::string formatI(long long value, int width, int minDigits) {
+  if (minDigits == 0 && value == 0) return std::string(width, ' ');
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%0*llu", minDigits < 1 ? 1 : (minDigits > 24 ? 24 : minDigits),
+                static_cast<unsigned long long>(value < 0 ? -value : value));
+  std::string s = buf;
+  if (value < 0) s = "-" + s;
+  return padLeft(s, width);
+}
+
+std::string formatA(std::string_view text, int width) {
+  std::string s(text.substr(0, static_cast<std::size_t>(width)));
+  s.resize(static_cast<std::size_t>(width), ' ');
+  return s;
+}
+
+Line& Line::x(int blanks) {
+  text_.append(static_cast<std::size_t>(blanks > 0 ? blanks : 0), ' ');
+  return *this;
+}
+Line& Line::f(int width, int decimals, double value) {
+  text_ += formatF(value, width, decimals);
+  return *this;
+}
+Line& Line::e(int width, int decimals, double value) {
+  text_ += formatE(value, width, decimals);
+  return *this;
+}
+Line& Line::i(int width, long long value, int minDigits) {
+  text_ += formatI(value, width, minDigits);
+  return *this;
+}
+Line& Line::a(std::string_view text, int width) {
+  text_ += formatA(text, width);
+  return *this;
+}
+Line& Line::t(std::string_view text) {
+  text_ += text;
+  return *this;
+}
+Line& Line::stars(int count) {
+  text_.append(static_cast<std::size_t>(count > 0 ? count : 0), '*');
+  return *this;
+}
+
+}  // namespace torva

@@ -1,0 +1,13 @@
+#pragma once
+// Plot data file: header and capacity rows.
+
+#include "engine/context.hpp"
+
+namespace torva {
+
+void writePlotHeader(AnalysisContext& ctx, int methodCount, int printCount);
+// One capacity row: penetration, skin friction, tip, total, unit side resistance.
+void writePlotCapacityRow(AnalysisContext& ctx, double penetration, double skinFriction,
+                          double tipResistance, double totalCapacity, double unitSideResistance);
+
+}  // namespace torva

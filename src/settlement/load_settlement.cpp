@@ -1,0 +1,7 @@
+#include "settlement/load_settlement.hpp"
+
+namespace torva {
+
+void runLoadSettlement(AnalysisContext&) {}
+
+}  // namespace torva

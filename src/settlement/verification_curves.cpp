@@ -1,0 +1,7 @@
+#include "settlement/verification_curves.hpp"
+
+namespace torva {
+
+void reportVerificationCurves(AnalysisContext&) {}
+
+}  // namespace torva
