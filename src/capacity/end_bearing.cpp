@@ -1,8 +1,213 @@
 #include "capacity/end_bearing.hpp"
 
-namespace torva {
+#include <algorithm>
+#include <cmath>
+#include <span>
 
-void unitEndBearingAtBoundaries(AnalysisContext&, int) {}
-double coneResistanceForTip(const AnalysisContext&, int) { return 0; }
+#include "capacity/bearing_charts.hpp"
+#include "common/interpolate.hpp"
+#include "common/single.hpp"
+
+namespace torva {
+namespace {
+
+bool isGranular(const Segment& s) { return s.soilType - 1.0 <= 1e-6; }
+
+double atmosphere(const AnalysisContext& ctx) {
+  return ctx.english() ? kAtmosphereKsf : kAtmosphereKpa;
+}
+
+// The CPT-based granular rules treat a limit of at most 0.001 as no limit as well.
+double limitCpt(double q, double qMax) {
+  if (qMax == kNoLimit || qMax <= 0.001) return q;
+  return std::min(q, qMax);
+}
+
+struct Pair {
+  double top = 0;
+  double bottom = 0;
+};
+
+// The FHWA rule: alpha_t * N'q * stress, capped by the chart's limiting value and the user's.
+Pair fhwaGranular(const AnalysisContext& ctx, const Segment& s) {
+  const double diameter = ctx.english() ? ctx.pile.outsideDiameter / 12.0
+                                        : ctx.pile.outsideDiameter / 1000.0;
+  const double ratio = ctx.pile.embeddedLength / diameter;
+  const double alpha = fhwaAlphaT(ratio, s.frictionAngle);
+  const double nq = fhwaNqPrime(s.frictionAngle);
+  const double chart = fhwaLimitingTipValue(s.frictionAngle);
+  const double limit = ctx.english() ? 2.0 * chart : 2.0 * kKpaPerKsf * chart;
+  return {std::min({alpha * nq * s.stressTop, limit, s.maxUnitBearing}),
+          std::min({alpha * nq * s.stressBottom, limit, s.maxUnitBearing})};
+}
+
+// The USACE rule with the critical-depth stresses carried from segment to segment.
+Pair usaceGranular(AnalysisContext& ctx, const Segment& s, int i, double d10, double d15,
+                   double d20) {
+  CapacityState& cap = ctx.capacity;
+  const double phi = s.frictionAngle;
+  const double z = cap.pointDepth[std::min(i, kMaxPointDepths)];
+  if (phi <= 33 && z > d10 && cap.usaceCapStress < 1e-5) cap.usaceCapStress = s.limitedStressTop;
+  if (phi > 33 && z > d15) {
+    if (phi <= 36 && cap.usaceStress2 < 1e-5) cap.usaceStress2 = s.limitedStressTop;
+    cap.usaceCapStress = cap.usaceStress2;
+  }
+  if (phi > 36 && z > d20) {
+    if (cap.usaceStress3 < 1e-5) cap.usaceStress3 = s.limitedStressTop;
+    cap.usaceCapStress = cap.usaceStress3;
+  }
+  const double nq = usaceNq(phi);
+  Pair q{nq * s.stressTop, nq * s.stressBottom};
+  const double cap_ = cap.usaceCapStress;
+  if (cap_ > 1e-5 && cap_ < s.stressBottom) q = {nq * cap_, nq * cap_};
+  return {limitCpt(q.top, s.maxUnitBearing), limitCpt(q.bottom, s.maxUnitBearing)};
+}
+
+// Revised Lambda and API RP 2A: Nq * stress under the user's limit or the API limit by phi.
+Pair apiGranular(const AnalysisContext& ctx, const Segment& s) {
+  const double limit = s.maxUnitBearing == kNoLimit
+                           ? apiEndBearingLimit(s.frictionAngle, ctx.english())
+                           : s.maxUnitBearing;
+  return {std::min(s.bearingCapacityFactor * s.stressTop, limit),
+          std::min(s.bearingCapacityFactor * s.stressBottom, limit)};
+}
+
+double ngiBearing(const AnalysisContext& ctx, double qc, double stress) {
+  if (qc <= 0 || stress <= 0) return 0;  // the relative density grows without bound
+  const double dr = 0.4 * std::log(qc / (22.0 * std::sqrt(atmosphere(ctx) * stress)));
+  if (ctx.pile.enhancedEndInsideDiameter <= 1e-4) return 0.8 * qc / (1 + dr * dr);
+  return 0.7 * qc / (1 + 3 * dr * dr);
+}
+
+double icpBearing(const AnalysisContext& ctx, double qc) {
+  const double dmm = ctx.english() ? 25.4 * ctx.pile.outsideDiameter : ctx.pile.outsideDiameter;
+  double q;
+  if (ctx.pile.enhancedEndInsideDiameter >= 1e-4) {
+    q = (0.5 - 0.25 * std::log10(dmm / 36.0)) * qc;
+    if (dmm > 900) q = std::max(q, 0.15 * qc);
+    if (ctx.pile.plugCondition == 2) q = qc;
+  } else {
+    q = (1.0 - 0.5 * std::log10(dmm / 36.0)) * qc;
+    if (dmm > 900) q = std::max(q, 0.3 * qc);
+  }
+  return q;
+}
+
+double fugroBearing(const AnalysisContext& ctx, double qc) {
+  const double pa = atmosphere(ctx);
+  const double ratio = ctx.pile.enhancedEndInsideDiameter / ctx.pile.outsideDiameter;
+  return 8.5 * pa * std::sqrt(qc / pa) * std::pow(1.0 - ratio * ratio, 0.25);
+}
+
+double uwaBearing(const AnalysisContext& ctx, double qc) {
+  const double ide = ctx.pile.enhancedEndInsideDiameter;
+  const double innerMetres = ctx.english() ? ide * 0.0254 : ide / 1000.0;
+  const double ffr = std::min(1.0, std::pow(innerMetres / 1.5, 0.2));
+  const double ratio = ide / ctx.pile.outsideDiameter;
+  const double are = 1.0 - ffr * ratio * ratio;
+  double q = qc * (0.15 + 0.45 * are);
+  if (ide < 1e-4 || ctx.pile.plugCondition == 1) {
+    q = std::max(q, 0.3 * qc);
+  } else {
+    q = std::max(q, 0.15 * qc);
+  }
+  return q;
+}
+
+// Clay and silt: 9 su, or the cone rules of ICP/MTD, FUGRO and UWA.
+Pair cohesive(const AnalysisContext& ctx, const Segment& s, int i, int code) {
+  double q = 9.0 * s.undrainedShearStrength;
+  if (code == kCodeIcp || code == kCodeFugro || code == kCodeUwa) {
+    const double qc = coneResistanceForTip(ctx, i);
+    const bool drained = ctx.methods.icpDrainedClay == 1;
+    const int plug = ctx.pile.plugCondition;
+    if (ctx.pile.enhancedEndInsideDiameter < 1e-6 || plug == 1) {
+      q = drained ? 1.3 * qc : 0.8 * qc;
+      if (plug == 1) q = drained ? 0.65 * qc : 0.4 * qc;
+    } else if (plug == 2) {
+      q = drained ? 1.6 * qc : qc;
+    }
+  }
+  if (s.maxUnitBearing != kNoLimit) q = std::min(q, s.maxUnitBearing);
+  return {q, q};
+}
+
+}  // namespace
+
+double coneResistanceForTip(const AnalysisContext& ctx, int i) {
+  const Segment& s = segmentForPoint(ctx, i);
+  const double toStress = ctx.english() ? 1000.0 : 1.0;
+  if (s.coneResistance >= 1e-5) return s.coneResistance / toStress;
+  const int count = std::clamp(ctx.cpt.pointCount, 0, kMaxCptPoints);
+  if (count > 0) {
+    const double z = ctx.capacity.pointDepth[std::clamp(i, 1, kMaxPointDepths)];
+    const std::span<const double> depths(ctx.cpt.depth.data() + 1, count);
+    const std::span<const double> values(ctx.cpt.coneResistance.data() + 1, count);
+    return interpolateHeld(depths, values, z) / toStress;
+  }
+  return 2.8 * atmosphere(ctx) * s.blowCount;
+}
+
+void unitEndBearingAtBoundaries(AnalysisContext& ctx, int code) {
+  const int n = std::clamp(ctx.grid.segmentCount, 0, kMaxSegments);
+  BoundaryArray& q = ctx.capacity.endBearing;
+
+  // USACE critical depths, with one length unit added to the density rule's diameters.
+  const double diameter = ctx.english() ? ctx.pile.outsideDiameter / 12.0
+                                        : ctx.pile.outsideDiameter / 1000.0;
+  double d10 = 10 * diameter + 1;
+  double d15 = 15 * diameter + 1;
+  double d20 = 20 * diameter + 1;
+  if (ctx.methods.criticalDepthMethod > 0) d10 = d15 = d20 = ctx.methods.criticalDepth;
+  ctx.capacity.usaceCapStress = 0;
+  ctx.capacity.usaceStress2 = 0;
+  ctx.capacity.usaceStress3 = 0;
+
+  for (int i = 1; i <= n; ++i) {
+    Segment& s = ctx.grid.segments[i];
+    Pair pair;
+    if (isGranular(s)) {
+      // A sand without a bearing capacity factor takes the API value for phi - 5 degrees, and
+      // keeps it for the later methods of the pass.
+      if (s.bearingCapacityFactor == 0) s.bearingCapacityFactor = apiNqByDelta(s.frictionAngle - 5);
+      switch (code) {
+        case kCodeFhwa: pair = fhwaGranular(ctx, s); break;
+        case kCodeUsace: pair = usaceGranular(ctx, s, i, d10, d15, d20); break;
+        case kCodeLambda:
+        case kCodeApi: pair = apiGranular(ctx, s); break;
+        case kCodeNgi: {
+          const double qc = coneResistanceForTip(ctx, i);
+          pair = {limitCpt(ngiBearing(ctx, qc, s.stressTop), s.maxUnitBearing),
+                  limitCpt(ngiBearing(ctx, qc, s.stressBottom), s.maxUnitBearing)};
+          break;
+        }
+        case kCodeIcp: {
+          const double v = limitCpt(icpBearing(ctx, coneResistanceForTip(ctx, i)), s.maxUnitBearing);
+          pair = {v, v};
+          break;
+        }
+        case kCodeFugro: {
+          const double v = limitCpt(fugroBearing(ctx, coneResistanceForTip(ctx, i)), s.maxUnitBearing);
+          pair = {v, v};
+          break;
+        }
+        case kCodeUwa: {
+          const double v = limitCpt(uwaBearing(ctx, coneResistanceForTip(ctx, i)), s.maxUnitBearing);
+          pair = {v, v};
+          break;
+        }
+        default:
+          // The General method has no end bearing of its own in sand; the tip routine treats
+          // such a tip as plugged.
+          pair = {0, 0};
+          break;
+      }
+    } else {
+      pair = cohesive(ctx, s, i, code);
+    }
+    q[2 * i - 1] = pair.top;
+    q[2 * i] = pair.bottom;
+  }
+}
 
 }  // namespace torva

@@ -212,6 +212,7 @@ struct DepthGrid {
   int segmentCount = 0;
   int penetrationPointCount = 0;
   int passNumber = 0;
+  bool deepestRowWarned = false;   // the console has said the grid reaches below the soil rows
   std::array<Segment, kMaxSegments + 2> segments{};   // 1..n, and top of n+1
 };
 

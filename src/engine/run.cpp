@@ -1,14 +1,283 @@
+// The run of one analysis, phase by phase, and the entry points.
+
+#include <ctime>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <string>
+#include <system_error>
+
+#include "capacity/driver.hpp"
+#include "common/single.hpp"
+#include "engine/context.hpp"
+#include "input/depth_grid.hpp"
+#include "input/echo.hpp"
+#include "input/input_error.hpp"
+#include "input/input_file.hpp"
+#include "input/run_control.hpp"
+#include "input/units.hpp"
+#include "report/heading.hpp"
 #include "torva/torva.hpp"
 
 namespace torva {
+namespace {
 
-int32_t runAnalysis(const RunFiles&, const RunOptions&) { return 1; }
-int32_t runFromNamesFile(const RunOptions&) { return 1; }
+namespace fs = std::filesystem;
+
+// A file name of the run, resolved against the working folder (the process's current folder is
+// never changed, so runs in different folders can share a process).
+fs::path resolve(const RunOptions& options, const std::string& name) {
+  fs::path p(name);
+  if (p.is_absolute() || options.workingFolder.empty()) return p;
+  return options.workingFolder / p;
+}
+
+// Whether two names lead to the same file: the same existing file (links included), or the
+// same place once the folders are resolved.
+bool sameFile(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec) && !ec) return true;
+  std::error_code ea, eb;
+  const fs::path ca = fs::weakly_canonical(a, ea);
+  const fs::path cb = fs::weakly_canonical(b, eb);
+  if (!ea && !eb) return ca == cb;
+  return fs::absolute(a, ea).lexically_normal() == fs::absolute(b, eb).lexically_normal();
+}
+
+bool readWholeFile(const fs::path& path, std::string& text) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+DateTime localNow() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+// The output files of a run: created when opened, filled from the writers' buffers when closed.
+struct OutputFile {
+  fs::path path;
+  std::ofstream stream;
+
+  bool open(const fs::path& p) {
+    path = p;
+    stream.open(p, std::ios::binary | std::ios::trunc);
+    return static_cast<bool>(stream);
+  }
+  bool close(const TextWriter& writer) {
+    if (!stream.is_open()) return true;
+    stream << writer.text();
+    stream.close();
+    return !stream.fail();
+  }
+};
+
+class Run {
+ public:
+  explicit Run(AnalysisContext& ctx) : ctx_(ctx) {}
+
+  // Phases 3 to 11, after the file names are known.
+  int32_t analyse() {
+    try {
+      phases();
+    } catch (const InputError& e) {
+      fatal(e.describe());
+    } catch (const std::bad_alloc&) {
+      fatal("torva: the analysis stopped: out of memory");
+    } catch (const std::exception& e) {
+      fatal(std::string("torva: the analysis stopped: ") + e.what());
+    }
+    return close();
+  }
+
+  // A fatal error: code 2, the line in the report when it is open and on standard error.
+  void fatal(const std::string& message) {
+    ctx_.completionCode = kInputError;
+    if (ctx_.report.isOpen()) {
+      ctx_.report.blank(2);
+      ctx_.report.line(message);
+    }
+    if (ctx_.console.errors) *ctx_.console.errors << message << '\n' << std::flush;
+  }
+
+  // Phase 11 (or an early stop): the report and the plot data file are written and closed.
+  int32_t close() {
+    const bool reportOk = report_.close(ctx_.report);
+    const bool plotOk = plot_.close(ctx_.plot);
+    ctx_.report.setOpen(false);
+    ctx_.plot.setOpen(false);
+    if (!reportOk) writeFailed(ctx_.files.reportPath);
+    if (!plotOk) writeFailed(ctx_.files.plotPath);
+    return ctx_.completionCode;
+  }
+
+ private:
+  void phases() {
+    const RunFiles& files = ctx_.files;
+    const fs::path inputPath = resolve(ctx_.options, files.inputPath);
+    const fs::path reportPath = resolve(ctx_.options, files.reportPath);
+    const fs::path plotPath = resolve(ctx_.options, files.plotPath);
+    const bool useCpt = !files.cptPath.empty();
+    const fs::path cptPath = useCpt ? resolve(ctx_.options, files.cptPath) : fs::path();
+
+    // Phase 3: the banner on the console.
+    if (ctx_.console.out) writeBannerToConsole(*ctx_.console.out, files.versionText);
+
+    // An output file that is one of the data files would destroy it: refuse before anything
+    // is created.
+    refuseOverwrite(reportPath, files.reportPath, "reportPath", inputPath, files.inputPath);
+    refuseOverwrite(plotPath, files.plotPath, "plotPath", inputPath, files.inputPath);
+    if (useCpt) {
+      refuseOverwrite(reportPath, files.reportPath, "reportPath", cptPath, files.cptPath);
+      refuseOverwrite(plotPath, files.plotPath, "plotPath", cptPath, files.cptPath);
+    }
+
+    // Phase 4: the report and its heading.
+    if (!report_.open(reportPath)) {
+      throw InputError{files.reportPath, 0, "reportPath", "cannot create the report file"};
+    }
+    ctx_.report.setOpen(true);
+    writeReportHeading(ctx_, ctx_.options.fixedClock ? *ctx_.options.fixedClock : localNow());
+
+    // Phase 5: input data file, plot data file, CPT data file, in this order.
+    std::string inputText;
+    if (!readWholeFile(inputPath, inputText)) {
+      throw InputError{files.inputPath, 0, "inputPath", "cannot read the input data file"};
+    }
+    if (!plot_.open(plotPath)) {
+      throw InputError{files.plotPath, 0, "plotPath", "cannot create the plot data file"};
+    }
+    ctx_.plot.setOpen(true);
+    std::string cptText;
+    if (useCpt && !readWholeFile(cptPath, cptText)) {
+      throw InputError{files.cptPath, 0, "cptPath", "cannot read the CPT data file"};
+    }
+
+    // Phase 6: the data files, read whole; the labels of the unit system.
+    readInputFile(ctx_, inputText, files.inputPath);
+    setUnitLabels(ctx_);
+    if (useCpt) readCptFile(ctx_, cptText, files.cptPath);
+
+    // Phase 7: the soil must reach two diameters below the tip.
+    if (!checkSoilExtent(ctx_)) {
+      ctx_.completionCode = kStoppedEarly;
+      return;
+    }
+    // Phase 8: the input echo (with its console line) up to the results heading.
+    writeInputEcho(ctx_);
+    // Phase 9: the depth grid.
+    if (!setUpGrid(ctx_)) {
+      ctx_.completionCode = kStoppedEarly;
+      return;
+    }
+    // Phase 10: both analysis passes, load settlement and verification curves.
+    if (!runCapacityAnalysis(ctx_)) {
+      ctx_.completionCode = kStoppedEarly;
+      return;
+    }
+  }
+
+  void refuseOverwrite(const fs::path& out, const std::string& outName, const char* field,
+                       const fs::path& data, const std::string& dataName) {
+    if (sameFile(out, data)) {
+      throw InputError{outName, 0, field,
+                       "names the same file as the data file '" + dataName + "'; it would be overwritten"};
+    }
+  }
+
+  void writeFailed(const std::string& name) {
+    const std::string message = InputError{name, 0, "", "the file could not be written"}.describe();
+    ctx_.completionCode = kInputError;
+    if (ctx_.console.errors) *ctx_.console.errors << message << '\n' << std::flush;
+  }
+
+  AnalysisContext& ctx_;
+  OutputFile report_;
+  OutputFile plot_;
+};
+
+// Phase 1: the start state of every run.
+std::unique_ptr<AnalysisContext> startState(const RunOptions& options) {
+  auto ctx = std::make_unique<AnalysisContext>();
+  ctx->options = options;
+  ctx->console = ConsoleStreams{options.console, options.consoleInput, options.errors};
+  ctx->completionCode = kCompleted;
+  ctx->soil.waterTableDepth = kNoWaterTable;
+  ctx->load.tensionReductionFactor = 1.0;
+  ctx->files.inputPath = "ucheck";
+  return ctx;
+}
+
+void reportUnexpected(const RunOptions& options, const std::string& what) {
+  if (!options.errors) return;
+  try {
+    *options.errors << "torva: the analysis stopped: " << what << '\n' << std::flush;
+  } catch (...) {
+  }
+}
+
+// Runs `body` with the exceptions that must not reach the host turned into code 2.
+template <typename Body>
+int32_t guarded(const RunOptions& options, Body body) noexcept {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    reportUnexpected(options, "out of memory");
+  } catch (const std::exception& e) {
+    reportUnexpected(options, e.what());
+  } catch (...) {
+    reportUnexpected(options, "unexpected failure");
+  }
+  return kInputError;
+}
+
+}  // namespace
+
+int32_t runAnalysis(const RunFiles& files, const RunOptions& options) {
+  return guarded(options, [&]() -> int32_t {
+    auto ctx = startState(options);
+    ctx->files = files;
+    Run run(*ctx);
+    return run.analyse();
+  });
+}
+
+int32_t runFromNamesFile(const RunOptions& options) {
+  return guarded(options, [&]() -> int32_t {
+    auto ctx = startState(options);
+    // Phase 2: the run-control file; nothing is open yet when it fails.
+    try {
+      readRunControl(*ctx, options.workingFolder / "names.dat");
+    } catch (const InputError& e) {
+      Run run(*ctx);
+      run.fatal(e.describe());
+      return run.close();
+    }
+    Run run(*ctx);
+    return run.analyse();
+  });
+}
+
 const char* versionString() { return TORVA_VERSION; }
 
 }  // namespace torva
 
 extern "C" int32_t ITORVA(int32_t callCode) {
   if (callCode != 3) return 1;
-  return torva::runFromNamesFile(torva::RunOptions{});
+  torva::RunOptions options;
+  options.workingFolder = ".";
+  options.console = &std::cout;
+  options.consoleInput = &std::cin;
+  options.errors = &std::cerr;
+  return torva::runFromNamesFile(options);
 }

@@ -1,5 +1,7 @@
 #pragma once
-// Shared machinery of the segment-based methods (API RP 2A and the CPT-based methods).
+// Shared machinery of the segment-based methods (API RP 2A and the CPT-based methods): the cone
+// resistance of a segment, the pile geometry terms, the clay rule of UWA, FUGRO and ICP/MTD, and
+// the integration of the segment friction pairs into the skin-friction curve.
 
 #include <utility>
 
@@ -13,6 +15,37 @@ double coneResistanceAt(const AnalysisContext& ctx, int i);
 std::pair<double, double> cptClayFriction(AnalysisContext& ctx, int i);
 // Point values, skin friction, LRFD weighting and hand-off copy from the frictionPair of the
 // method (by MethodCode), into the result of its DesignMethod; rewrites the point depths.
+// This form takes the frictionPair from the method's UnitResistance side pairs.
 void integrateSkinFriction(AnalysisContext& ctx, int methodCode);
+// The same for a method whose frictionPair differs from its UnitResistance side pair.
+void integrateSkinFriction(AnalysisContext& ctx, int methodCode, const BoundaryArray& frictionPair);
+
+// --- Pieces shared by the method routines -------------------------------------------------
+
+// The reference pressure pa of the friction rules: 100 kPa, or 100 kPa in ksf.
+double referencePressure(const AnalysisContext& ctx);
+// Small-length units per length unit (12 in per ft, 1000 mm per m).
+double smallLengthFactor(const AnalysisContext& ctx);
+// Perimeter of the pile in the length unit, with the methods' single-precision pi.
+double methodPerimeter(const AnalysisContext& ctx);
+// Equivalent radius R* = sqrt((D^2 - Di^2)/4), small-length units.
+double equivalentRadius(const AnalysisContext& ctx);
+// Distance along the pile from the top of segment i to the tip, small-length units.
+double distanceToTip(const AnalysisContext& ctx, int i);
+// Segments the routines walk (the grid's count, never above the array capacity).
+int segmentsToProcess(const AnalysisContext& ctx);
+// Penetration points N = int(L/dl + 1e-6) + 1, never above the array capacity.
+int penetrationPoints(const AnalysisContext& ctx);
+// Interface friction angle of clay (degrees) against the plasticity index (%).
+double clayInterfaceFrictionAngle(double plasticityIndex);
+
+// Unit side friction F_k at every point k = 1..N from segment pairs (0 above the zero friction
+// length), with the point depths rewritten to (k - 1)*dz for k = 1..N+1. Returns N.
+int pointFrictionValues(AnalysisContext& ctx, const BoundaryArray& frictionPair,
+                        PointArray& pointFriction);
+// Writes the method's curves from the point values: unitSideResistance = unitSide[k], the
+// LRFD-weighted skin friction from the increments dQ_k (dQ_1 unused) and the hand-off copy.
+void storeSkinFriction(AnalysisContext& ctx, int methodCode, int pointCount,
+                       const PointArray& unitSide, const PointArray& increments);
 
 }  // namespace torva

@@ -1,8 +1,147 @@
 #include "report/capacity_tables.hpp"
 
-namespace torva {
+#include <cmath>
+#include <string_view>
 
-void writeCapacityTable(AnalysisContext&, int) {}
-void writeTableNotes(AnalysisContext&) {}
+#include "capacity/print_points.hpp"
+#include "report/plot_file.hpp"
+
+namespace torva {
+namespace {
+
+struct TableTitle {
+  int column;   // the box starts in this column
+  int stars;    // width of the asterisk rules
+  std::string_view text;
+};
+
+// Title box of each table, by DesignMethod (index 0 unused).
+constexpr TableTitle kTitles[10] = {
+    {0, 0, ""},
+    {29, 22, "*  FED. HWY. METHOD  *"},
+    {29, 22, "* ARMY CORPS METHOD  *"},
+    {29, 22, "*  LAMBDA 2 METHOD   *"},
+    {29, 22, "*  API RP-2A (2010)  *"},
+    {30, 18, "* GENERAL METHOD *"},
+    {11, 52, "*  NORWEIGIAN GEOTECHNICAL INSTITUTE (NGI) METHOD  *"},
+    {21, 35, "*  IMPERIAL COLLEGE (MTD) METHOD  *"},
+    {21, 35, "*    FUGRO 2004 (FUGRO) METHOD    *"},
+    {14, 45, "*  UNIV. OF WESTERN AUSTRALIA (UWA) METHOD  *"},
+};
+
+void writeTitleBox(AnalysisContext& ctx, const TableTitle& title) {
+  ctx.report.blank(3);
+  ctx.report.line(Line().x(title.column - 1).stars(title.stars));
+  ctx.report.line(Line().x(title.column - 1).t(title.text));
+  ctx.report.line(Line().x(title.column - 1).stars(title.stars));
+  ctx.report.blank(1);
+}
+
+void writeHeadings(AnalysisContext& ctx, int designMethod, bool tension, bool battered) {
+  const std::string& len = ctx.labels.length;
+  const std::string& force = ctx.labels.force;
+  if (battered) {
+    ctx.report.line(Line().x(10).t(tension
+        ? "PILE LENGTH      DEPTH      TOTAL SKIN       SELF      ULTIMATE"
+        : "PILE LENGTH      DEPTH      TOTAL SKIN       END       ULTIMATE"));
+    std::string_view second =
+        tension ? "BELOW GND.    BELOW GND.    FRICTION        WEIGHT     CAPACITY"
+        : designMethod == kGeneral
+            ? "BELOW GND.    BELOW GND.    FRICTION        BEARING    CAPACITY"
+            : "BELOW GND.    BELOW GND.    FRICTION       BEARING     CAPACITY";
+    ctx.report.line(Line().x(10).t(second));
+    ctx.report.line(Line().x(14).a(len, 3).x(10).a(len, 3).x(10).a(force, 3).x(11).a(force, 3)
+                        .x(10).a(force, 3));
+  } else {
+    ctx.report.line(Line().x(10).t(tension ? "   PILE       TOTAL SKIN       SELF      ULTIMATE"
+                                           : "   PILE       TOTAL SKIN       END       ULTIMATE"));
+    ctx.report.line(Line().x(10).t(tension ? "PENETRATION   FRICTION        WEIGHT     CAPACITY"
+                                           : "PENETRATION   FRICTION       BEARING     CAPACITY"));
+    ctx.report.line(Line().x(14).a(len, 3).x(10).a(force, 3).x(11).a(force, 3).x(10).a(force, 3));
+  }
+}
+
+struct TableWalk {
+  AnalysisContext& ctx;
+  const MethodResult& result;
+  int designMethod;
+  int methodCode;
+  bool battered;
+  double increment;   // along the pile
+  double cosBatter;
+
+  double penetration(int k) const { return (k - 1) * increment; }
+
+  bool plugFrictionGoverns(int k) const {
+    if (designMethod == kGeneral || k < 1 || k > kMaxPoints) return false;
+    return ctx.capacity.plugFlags[k][methodCode] == kPlugFriction;
+  }
+
+  void reportRow(int k) const {
+    Line l;
+    l.x(11).f(7, 2, penetration(k)).x(6);
+    if (battered) l.f(7, 2, penetration(k) * cosBatter).x(6);
+    l.f(8, 1, result.skinFriction[k]).x(6).f(8, 1, result.tipResistance[k]);
+    if (plugFrictionGoverns(k)) {
+      l.t("*").x(3);
+    } else {
+      l.x(4);
+    }
+    l.f(9, 1, result.totalCapacity[k]);
+    ctx.report.line(l);
+  }
+
+  void plotRow(int k) const {
+    writePlotCapacityRow(ctx, penetration(k), result.skinFriction[k], result.tipResistance[k],
+                         result.totalCapacity[k], result.unitSideResistance[k]);
+  }
+};
+
+}  // namespace
+
+void writeCapacityTable(AnalysisContext& ctx, int designMethod) {
+  if (designMethod < 1 || designMethod > 9) return;
+  const bool tension = ctx.load.loadingType == 1;
+  const bool battered = ctx.pile.batterAngle != 0.0;
+  const TableWalk walk{ctx,
+                       ctx.capacity.results[designMethod],
+                       designMethod,
+                       methodCodeOf(designMethod),
+                       battered,
+                       ctx.grid.lengthIncrement,
+                       std::cos(ctx.pile.batterAngle)};
+
+  writeTitleBox(ctx, kTitles[designMethod]);
+  writeHeadings(ctx, designMethod, tension, battered);
+
+  int pointCount = ctx.grid.penetrationPointCount;
+  if (pointCount > kMaxPoints) pointCount = kMaxPoints;
+  const PrintedPoints printed = printedPoints(pointCount, ctx.output.printInterval);
+  for (int k = 1; k <= pointCount; k += printed.interval) {
+    walk.reportRow(k);
+    walk.plotRow(k);
+  }
+  if (printed.finalRow) {
+    // The FHWA and USACE tables end with the last regular point; their plot blocks still
+    // carry the final point.
+    if (designMethod != kFhwa && designMethod != kUsace) walk.reportRow(pointCount);
+    walk.plotRow(pointCount);
+  }
+}
+
+void writeTableNotes(AnalysisContext& ctx) {
+  ctx.report.blank(2);
+  ctx.report.line(Line().x(12).t("NOTES:"));
+  ctx.report.line(Line().x(12).t("- AN ASTERISK IS PLACED IN THE END-BEARING COLUMN"));
+  ctx.report.line(Line().x(12).t("  IF THE TIP RESISTANCE IS CONTROLLED BY THE FRICTION"));
+  ctx.report.line(Line().x(12).t("  OF SOIL PLUG INSIDE AN OPEN-ENDED PIPE PILE."));
+  ctx.report.blank(1);
+  if (ctx.load.loadingType == 1) {
+    ctx.report.blank(1);
+    ctx.report.line(Line().x(12).t("- A NEGATIVE SELF-WEIGHT VALUE IS DUE TO THE"));
+    ctx.report.line(Line().x(12).t("  BOUYANCY EFFECT."));
+    ctx.report.blank(1);
+  }
+}
 
 }  // namespace torva

@@ -15,10 +15,20 @@ std::string padLeft(const std::string& s, int width) {
   return std::string(width - s.size(), ' ') + s;
 }
 
+// NaN and infinities print as the Fortran run-time prints them: "NaN", "Inf" or "Infinity",
+// right-aligned, asterisks when even the short form does not fit.
+std::string nonFinite(double value, int width) {
+  if (std::isnan(value)) return padLeft("NaN", width);
+  const bool negative = value < 0;
+  const std::string sign = negative ? "-" : "";
+  if (width >= 8 + (negative ? 1 : 0)) return padLeft(sign + "Infinity", width);
+  return padLeft(sign + "Inf", width);
+}
+
 }  // namespace
 
 std::string formatF(double value, int width, int decimals) {
-  if (!std::isfinite(value)) return stars(width);
+  if (!std::isfinite(value)) return nonFinite(value, width);
   char buf[400];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(value));
   std::string digits = buf;
@@ -36,7 +46,7 @@ std::string formatF(double value, int width, int decimals) {
 }
 
 std::string formatE(double value, int width, int decimals) {
-  if (!std::isfinite(value)) return stars(width);
+  if (!std::isfinite(value)) return nonFinite(value, width);
   const bool negative = std::signbit(value);
   const double magnitude = std::fabs(value);
   std::string mantissa;

@@ -2,7 +2,8 @@
 // Fixed-format editing of numbers and texts, as the report and plot layouts are defined:
 // Fw.d, Ew.d, Iw, Iw.m, Aw and nX. A value too wide for its field prints as w asterisks.
 // Rounding is to nearest of the exact binary value, ties to even, as Fortran run-times do; a
-// negative value that rounds to zero keeps its minus sign (-0.00).
+// negative value that rounds to zero keeps its minus sign (-0.00). NaN and infinities print as
+// "NaN", "Inf" or "Infinity", as the Fortran run-time writes them.
 
 #include <string>
 #include <string_view>

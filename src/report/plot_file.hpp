@@ -5,6 +5,7 @@
 
 namespace torva {
 
+// The header line: number of capacity blocks, rows per block, unit system, load-transfer method.
 void writePlotHeader(AnalysisContext& ctx, int methodCount, int printCount);
 // One capacity row: penetration, skin friction, tip, total, unit side resistance.
 void writePlotCapacityRow(AnalysisContext& ctx, double penetration, double skinFriction,

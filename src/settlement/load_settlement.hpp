@@ -1,12 +1,66 @@
 #pragma once
 // Load-distribution and load-settlement analysis from t-z and Q-z curves.
 
+#include <functional>
+
 #include "engine/context.hpp"
+#include "settlement/tz_curves.hpp"
 
 namespace torva {
 
 // The notes under the tables, then the load-settlement section of the report and its plot
 // records, from ctx.capacity.handOffSkin and handOffTip.
 void runLoadSettlement(AnalysisContext& ctx);
+
+// In SI the pile diameters become metres, once per run (the settlement analysis and the
+// verification curves work in metres).
+void useSettlementDiameters(AnalysisContext& ctx);
+
+// The pile as the solution cuts it, in settlement units.
+struct PileModel {
+  SettlementUnits units;
+  int segmentCount = 0;       // N, the number of capacity rows each method prints
+  double totalLength = 0;     // TL = PSL + embedded length, along the pile
+  double segmentLength = 0;   // dL
+  double segmentHeight = 0;   // dV = dL cos(batter)
+  double cosBatter = 1;
+  double sideArea = 0;        // S = pi D dL
+  double zeroFrictionLength = 0;
+  double stickupDepth = 0;    // PSL cos(batter), vertical
+};
+PileModel pileModel(const AnalysisContext& ctx);
+
+inline constexpr int kMaxSettlementPasses = 1000;
+inline constexpr double kMovementTolerance = 1e-4;   // in / m
+
+// One pile segment balanced between its load transfer and its elastic shortening.
+struct SegmentSettlement {
+  double transfer = 0;          // t S of the last pass
+  double middleLoad = 0;        // Qm
+  double topLoad = 0;           // Qt
+  double topMovement = 0;       // zt'
+  double middleMovement = 0;    // zm' of the last pass
+  double shortening = 0;        // dL Qm / AE
+  int passes = 0;
+  bool converged = false;
+};
+// Iterates the middle movement from the movement of the node below until two passes differ by
+// no more than the tolerance, at most maxPasses times (the last values are kept).
+SegmentSettlement settleSegment(double baseLoad, double baseMovement, double length,
+                                double sideArea, double stiffness,
+                                const std::function<double(double)>& transferAt,
+                                int maxPasses = kMaxSettlementPasses);
+
+// Unit transfer at vertical depth h below the head and relative movement zm, from node curves
+// 1 .. N-1 of the curve table (linear in depth between them).
+double transferAtDepth(const AnalysisContext& ctx, int segmentCount, double h, double zm);
+
+// Solves tip movement m (1..9): fills the node and segment values of ctx.settlement, writes the
+// segment plot records and any no-convergence warning, and returns the head and tip values.
+LoadSettlementPoint solveTipMovement(AnalysisContext& ctx, const PileModel& pile, int m);
+
+// The assumed tip movements in inches.
+inline constexpr double kTipMovementsInches[kTipMovementCount + 1] = {
+    0, 0.0001, 0.001, 0.005, 0.01, 0.05, 0.1, 0.5, 1.0, 2.0};
 
 }  // namespace torva

@@ -5,6 +5,10 @@
 
 namespace torva {
 
+// The report block and plot records of the verification curves; the curve table then holds them.
 void reportVerificationCurves(AnalysisContext& ctx);
+
+// A listed depth (ft / m) is valid from the ground surface down to the deepest soil row.
+bool verificationDepthValid(const AnalysisContext& ctx, double depth);
 
 }  // namespace torva

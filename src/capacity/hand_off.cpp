@@ -1,0 +1,36 @@
+#include "capacity/hand_off.hpp"
+
+#include "settlement/load_settlement.hpp"
+#include "settlement/verification_curves.hpp"
+
+namespace torva {
+
+bool handOffLoadTransfer(AnalysisContext& ctx, int loadTransferMethod) {
+  if (loadTransferMethod < 1 || loadTransferMethod > 9) return false;
+  const MethodResult& result = ctx.capacity.results[loadTransferMethod];
+  if (!result.computed) return false;
+  int pointCount = ctx.grid.penetrationPointCount;
+  if (pointCount > kMaxPoints) pointCount = kMaxPoints;
+  for (int k = 1; k <= pointCount; ++k) {
+    ctx.capacity.handOffSkin[k] = result.handOffSkinFriction[k];
+    // The settlement analysis takes the tip without the LRFD bearing factor; a factor of zero
+    // leaves nothing to undo, and the tip is taken as zero.
+    const double factor = segmentForPoint(ctx, k).lrfdBearingFactor;
+    ctx.capacity.handOffTip[k] = factor != 0.0 ? result.keptTipResistance[k] / factor : 0.0;
+  }
+  return true;
+}
+
+void runLoadTransferAnalysis(AnalysisContext& ctx) {
+  if (!handOffLoadTransfer(ctx, ctx.methods.loadTransferMethod)) {
+    ctx.report.blank(2);
+    ctx.report.line(Line().x(10).t(
+        "LOAD-SETTLEMENT ANALYSIS NOT PERFORMED: THE METHOD FOR UNIT LOAD TRANSFERS WAS NOT "
+        "COMPUTED."));
+    return;
+  }
+  runLoadSettlement(ctx);
+  if (ctx.verification.count > 0) reportVerificationCurves(ctx);
+}
+
+}  // namespace torva

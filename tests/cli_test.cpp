@@ -1,0 +1,115 @@
+// The command-line tool: run, help, version and usage errors.
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "run_fixture.hpp"
+#include "torva/torva.hpp"
+
+namespace torva {
+namespace {
+
+using testing::TempFolder;
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the tool with `args` (already quoted for the shell), stdin from /dev/null.
+Outcome cli(const std::string& args, const std::string& in = "/dev/null") {
+  TempFolder capture;
+  const std::string cmd = "'" + std::string(TORVA_CLI_PATH) + "' " + args + " < " + in + " > '" +
+                          (capture / "out").string() + "' 2> '" + (capture / "err").string() + "'";
+  const int status = std::system(cmd.c_str());
+  Outcome o;
+  o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  o.out = capture.read("out");
+  o.err = capture.read("err");
+  return o;
+}
+
+std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+// The report without its time stamp line.
+std::string withoutDateLine(std::string report) {
+  const std::size_t at = report.find("Date:  ");
+  if (at == std::string::npos) return report;
+  const std::size_t end = report.find('\n', at);
+  return report.erase(at, end - at);
+}
+
+TEST(CliTool, HelpAndVersion) {
+  for (const char* option : {"--help", "-h", "run --help"}) {
+    const Outcome o = cli(option);
+    EXPECT_EQ(o.exitCode, 0) << option;
+    EXPECT_EQ(o.out.rfind("Usage: torva run [DIR]", 0), 0u) << option;
+    EXPECT_EQ(o.err, "");
+  }
+  const Outcome v = cli("--version");
+  EXPECT_EQ(v.exitCode, 0);
+  EXPECT_EQ(v.out, std::string("torva ") + versionString() + "\n");
+}
+
+TEST(CliTool, UsageErrorsExit64) {
+  for (const char* args : {"", "--frobnicate", "run --frobnicate", "launch", "run a b"}) {
+    const Outcome o = cli(args);
+    EXPECT_EQ(o.exitCode, 64) << args;
+    EXPECT_EQ(o.out, "") << args;
+    EXPECT_NE(o.err.find("Usage: torva run [DIR]"), std::string::npos) << args;
+  }
+}
+
+TEST(CliTool, RunWithoutNamesFileSaysHowToStart) {
+  TempFolder dir;
+  const Outcome o = cli("run " + quoted(dir.path()));
+  EXPECT_EQ(o.exitCode, 2);
+  EXPECT_NE(o.err.find("no names.dat in"), std::string::npos);
+  EXPECT_NE(o.err.find("examples/english-pipe"), std::string::npos);
+  EXPECT_EQ(dir.fileCount(), 0);
+  EXPECT_EQ(cli("run " + quoted(dir / "absent")).exitCode, 2);
+}
+
+TEST(CliTool, RunDoesWhatTheEntryPointDoes) {
+  TempFolder viaCli, viaApi;
+  viaCli.copyExample("english-pipe");
+  viaApi.copyExample("english-pipe");
+  const Outcome o = cli("run " + quoted(viaCli.path()));
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_NE(o.out.find("COMPUTATION IS PROCEEDING"), std::string::npos);
+  RunOptions options;
+  options.workingFolder = viaApi.path();
+  ASSERT_EQ(runFromNamesFile(options), 0);
+  EXPECT_EQ(withoutDateLine(viaCli.read("pipe24.out")), withoutDateLine(viaApi.read("pipe24.out")));
+  EXPECT_EQ(viaCli.read("pipe24.plt"), viaApi.read("pipe24.plt"));
+}
+
+TEST(CliTool, ExitCodeIsTheCompletionCode) {
+  TempFolder dir;
+  dir.copyExample("english-pipe");
+  std::string input = dir.read("pipe24.inp");
+  input.replace(input.find("1 5 10 0"), 8, "1 5.5 10 0");
+  dir.write("pipe24.inp", input);
+  const Outcome o = cli("run " + quoted(dir.path()));
+  EXPECT_EQ(o.exitCode, 2);
+  EXPECT_EQ(o.err, "pipe24.inp:4: printInterval: expected an integer, found '5.5'\n");
+
+  // The console fallback reads the names from standard input.
+  TempFolder fallback;
+  fallback.copyExample("si-pipe");
+  fallback.write("names.dat", "0.1.0\nx\ny\n1\n");
+  fallback.write("answers", "pipe610.inp\nasked.out\nasked.plt\n");
+  const Outcome f = cli("run " + quoted(fallback.path()), quoted(fallback / "answers"));
+  EXPECT_EQ(f.exitCode, 0) << f.err;
+  EXPECT_NE(f.out.find("       ENTER A FILE NAME FOR YOUR OUTPUT FILE.\n ENTER >\n"), std::string::npos);
+  EXPECT_TRUE(fallback.has("asked.out"));
+}
+
+}  // namespace
+}  // namespace torva
