@@ -18,9 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     torva::readInputFile(*ctx, text, "fuzz.inp");
   } catch (const torva::InputError&) {
   }
-  auto cpt = std::make_unique<torva::AnalysisContext>();
   try {
-    torva::readCptFile(*cpt, text, "fuzz.cpt");
+    torva::readCptFile(*ctx, text, "fuzz.cpt");
   } catch (const torva::InputError&) {
   }
   return 0;

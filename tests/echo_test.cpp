@@ -372,5 +372,30 @@ TEST_F(InputEcho, TensionWithoutApiAndUnknownTypeWordOnFirstRow) {
                     X10 + "  40.00   CLAY      1.00        60.00         0.00      0.00"});
 }
 
+TEST(UnitLabelsTest, EnglishAndSiWords) {
+  AnalysisContext ctx;
+  ctx.unitSystem = kEnglish;
+  setUnitLabels(ctx);
+  setModulusLabel(ctx);
+  const UnitLabels& e = ctx.labels;
+  EXPECT_EQ(e.length + e.smallLength + e.force + e.stress + e.unitWeight + e.area + e.modulus,
+            "FT.IN.KIPKSFLB/CFIN2PSI");
+
+  ctx.unitSystem = kSI;
+  setUnitLabels(ctx);
+  setModulusLabel(ctx);
+  const UnitLabels& s = ctx.labels;
+  EXPECT_EQ(s.length + s.smallLength + s.force + s.stress + s.unitWeight + s.area + s.modulus,
+            "M. MM.KN.KPAKN/CMM2 KPA");
+
+  // Any other unit system keeps the modulus blank and takes the SI words for the rest.
+  AnalysisContext other;
+  other.unitSystem = 3;
+  setUnitLabels(other);
+  setModulusLabel(other);
+  EXPECT_EQ(other.labels.length, "M. ");
+  EXPECT_EQ(other.labels.modulus, "   ");
+}
+
 }  // namespace
 }  // namespace torva

@@ -44,6 +44,7 @@ TEST(TipPlugged, UniformSandAveragedOverTheZone) {
   // The point depths are left at the zone's lower edge.
   EXPECT_DOUBLE_EQ(ctx->capacity.pointDepth[11], 11.5);
   // Every method code writes the tip of its own method.
+  for (int i = 1; i <= 40; ++i) ctx->grid.segments[i].coneResistance = 200000;
   computeTipResistance(*ctx, kCodeNgi);
   EXPECT_GT(ctx->capacity.results[kNgi].tipResistance[11], 0);
   EXPECT_EQ(ctx->capacity.plugFlags[11][kCodeNgi], kPlugged);
@@ -57,7 +58,8 @@ TEST(TipPlugged, LimitAveragedOverTheZone) {
   auto ctx = makeColumn(Geometry{}, sand);
   for (int i = 9; i <= 13; ++i) ctx->grid.segments[i].maxUnitBearing = 0.001;
   computeTipResistance(*ctx, kCodeFugro);
-  EXPECT_NEAR(tipAt(*ctx, kCodeFugro, 12), 0.001 * kQuarterPi, 1e-12);
+  // (the integrals from the ground carry 9999999 x A of the segments above: loose tolerance)
+  EXPECT_NEAR(tipAt(*ctx, kCodeFugro, 12), 0.001 * kQuarterPi, 1e-7);
 }
 
 // Open pipe OD 12 in, ID 11 in, plug friction 0.01 ksf from the method's side pairs.

@@ -153,9 +153,10 @@ int pointFrictionValues(AnalysisContext& ctx, const BoundaryArray& pair, PointAr
         ++j;
         cumulative += segs[j].bottom - segs[j].top;
       }
+      // A point below the whole grid takes the deepest segment, its straight line extended.
       double t = segs[j].bottom - segs[j].top;
-      if (zk - cumulative > 1e-6 || !(t > 0)) {
-        f[k] = pair[bottomOf(j)];   // below the grid: the deepest segment's bottom value
+      if (!(t > 0)) {
+        f[k] = pair[bottomOf(j)];
       } else {
         f[k] = pair[topOf(j)] +
                (pair[bottomOf(j)] - pair[topOf(j)]) * (zk - (cumulative - t)) / t;
