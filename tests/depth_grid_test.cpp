@@ -15,7 +15,7 @@
 namespace torva {
 namespace {
 
-struct RowSpec {
+struct SoilRow {
   double depth;
   double soilType;
   double unitWeight;
@@ -37,7 +37,7 @@ class DepthGridTest : public ::testing::Test {
     ctx->labels.length = system == kEnglish ? "FT." : "M. ";
   }
 
-  void setRows(const std::vector<RowSpec>& rows, double bottomDepth) {
+  void setRows(const std::vector<SoilRow>& rows, double bottomDepth) {
     ctx->soil.rowCount = static_cast<int>(rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r) {
       SoilLayer& layer = ctx->soil.rows[r + 1];
@@ -148,7 +148,8 @@ TEST_F(DepthGridTest, ProfileShorterThanOneIncrementStops) {
   setPile(0.3, 0.5, 12);
   EXPECT_FALSE(setUpGrid(*ctx));
   EXPECT_EQ(ctx->report.text(),
-            "COMPUTATION DOES NOT PROCEED BECAUSE THE SOIL PROFILE IS SHORTER THAN ONE LENGTH "
+            "\n\n          COMPUTATION DOES NOT PROCEED BECAUSE THE SOIL PROFILE IS SHORTER THAN "
+            "ONE LENGTH "
             "INCREMENT\n");
 }
 
@@ -164,7 +165,7 @@ TEST_F(DepthGridTest, RowDepthsSnapToTheIncrement) {
       {{0, 10.0, 10.3, 10.4, 30}, {0, 10.0, 10.5, 10.5, 30}},   // from the row as snapped
   };
   for (const auto& c : cases) {
-    std::vector<RowSpec> rows;
+    std::vector<SoilRow> rows;
     for (double d : c.depths) rows.push_back({d, 1, 120});
     setRows(rows, 30);
     setPile(20, 0.5, 12);

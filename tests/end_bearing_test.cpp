@@ -257,7 +257,7 @@ TEST_P(EndBearingCptSand, BottomOfSegmentTen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rules, EndBearingCptSand,
+    EndBearing, EndBearingCptSand,
     ::testing::Values(CptCase{kCodeNgi, 1000, 0, 0, kNoLimit, 5853.03},
                       CptCase{kCodeNgi, 1000, 900, 0, kNoLimit, 3332.64},
                       CptCase{kCodeNgi, 1000, 900, 0, 0.001, 3332.64},

@@ -45,7 +45,7 @@ TEST(FrictionAngleEstimate, ChartAndLimit) {
   }
 }
 
-TEST(FrictionAngleEstimate, SpecExampleToThePrecisionShown) {
+TEST(FrictionAngleEstimate, WorkedExampleToThePrecisionShown) {
   EXPECT_NEAR(estimateFrictionAngle(20, 1000.0 * 2 / 144), 35.76, 0.005);
   EXPECT_NEAR(estimateFrictionAngle(20, 13.89), 35.76, 0.005);
   EXPECT_DOUBLE_EQ(estimateFrictionAngle(4, 0), 32);

@@ -13,6 +13,8 @@
 
 namespace torva {
 
+struct AnalysisResults;   // torva/results.hpp
+
 // The version text and the four file names of a run. Relative paths resolve against the
 // working folder of the run.
 struct RunFiles {
@@ -46,6 +48,7 @@ struct RunOptions {
   std::ostream* console = nullptr;             // banner and progress lines; none when null
   std::istream* consoleInput = nullptr;        // answers to the file-name prompts
   std::ostream* errors = nullptr;              // fatal input errors; none when null
+  AnalysisResults* results = nullptr;          // filled with the results of the run when set
 };
 
 // Runs one analysis from explicit file names.

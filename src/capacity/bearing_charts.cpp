@@ -13,7 +13,8 @@ constexpr std::array<double, 5> kApiNq{8, 12, 20, 40, 50};
 
 // USACE Nq against phi (degrees).
 constexpr std::array<double, 13> kUsacePhi{0, 5, 10, 15, 20, 30, 32, 36, 38, 39, 40, 45, 50};
-constexpr std::array<double, 13> kUsaceNq{1.0, 1.6, 2.7, 4.4, 7.4, 23, 30, 56, 68, 79, 88, 200, 415.1};
+constexpr std::array<double, 13> kUsaceNq{1.0, 1.6, 2.7, 4.4, 7.4, 23,   30,
+                                          56,  68,  79,  88,  200, 415.1};
 
 // FHWA N'q against phi (degrees).
 constexpr std::array<double, 13> kFhwaNqPhi{15,   17.5, 20, 22.5, 25, 27.5, 30,

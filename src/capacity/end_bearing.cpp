@@ -58,8 +58,8 @@ Pair usaceGranular(AnalysisContext& ctx, const Segment& s, int i, double d10, do
   }
   const double nq = usaceNq(phi);
   Pair q{nq * s.stressTop, nq * s.stressBottom};
-  const double cap_ = cap.usaceCapStress;
-  if (cap_ > 1e-5 && cap_ < s.stressBottom) q = {nq * cap_, nq * cap_};
+  const double capStress = cap.usaceCapStress;
+  if (capStress > 1e-5 && capStress < s.stressBottom) q = {nq * capStress, nq * capStress};
   return {limitCpt(q.top, s.maxUnitBearing), limitCpt(q.bottom, s.maxUnitBearing)};
 }
 
@@ -182,17 +182,20 @@ void unitEndBearingAtBoundaries(AnalysisContext& ctx, int code) {
           break;
         }
         case kCodeIcp: {
-          const double v = limitCpt(icpBearing(ctx, coneResistanceForTip(ctx, i)), s.maxUnitBearing);
+          const double qc = coneResistanceForTip(ctx, i);
+          const double v = limitCpt(icpBearing(ctx, qc), s.maxUnitBearing);
           pair = {v, v};
           break;
         }
         case kCodeFugro: {
-          const double v = limitCpt(fugroBearing(ctx, coneResistanceForTip(ctx, i)), s.maxUnitBearing);
+          const double qc = coneResistanceForTip(ctx, i);
+          const double v = limitCpt(fugroBearing(ctx, qc), s.maxUnitBearing);
           pair = {v, v};
           break;
         }
         case kCodeUwa: {
-          const double v = limitCpt(uwaBearing(ctx, coneResistanceForTip(ctx, i)), s.maxUnitBearing);
+          const double qc = coneResistanceForTip(ctx, i);
+          const double v = limitCpt(uwaBearing(ctx, qc), s.maxUnitBearing);
           pair = {v, v};
           break;
         }

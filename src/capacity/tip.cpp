@@ -103,7 +103,8 @@ void computeTipResistance(AnalysisContext& ctx, int code) {
     } else {
       s.stressBottom = std::max(s.stressBottom, 1e-10);
       const double psi = std::max(s.undrainedShearStrength / s.stressBottom, 1e-10);
-      const double alpha = std::min(psi <= 1 ? 0.5 * std::pow(psi, -0.5) : 0.5 * std::pow(psi, -0.25), 1.0);
+      const double alpha =
+          std::min(psi <= 1 ? 0.5 * std::pow(psi, -0.5) : 0.5 * std::pow(psi, -0.25), 1.0);
       top = bottom = alpha * s.remoldedShearStrength;
     }
     if (hasSidePairs(code)) {
@@ -208,7 +209,8 @@ void computeTipResistance(AnalysisContext& ctx, int code) {
         tip = capacity;
         flag = kPlugFriction;
         pluggedArm = false;
-      } else if (code == kCodeGeneral && isGranular(ctx.grid.segments[locateSegment(ctx, d).index])) {
+      } else if (code == kCodeGeneral &&
+                 isGranular(ctx.grid.segments[locateSegment(ctx, d).index])) {
         // No end bearing of its own in sand: the General method takes such a tip as plugged.
       } else if (capacity - bearing <= 1e-6) {
         tip = capacity;

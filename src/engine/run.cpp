@@ -14,6 +14,7 @@
 #include "capacity/driver.hpp"
 #include "common/single.hpp"
 #include "engine/context.hpp"
+#include "engine/results.hpp"
 #include "input/depth_grid.hpp"
 #include "input/echo.hpp"
 #include "input/input_error.hpp"
@@ -118,6 +119,7 @@ class Run {
     ctx_.plot.setOpen(false);
     if (!reportOk) writeFailed(ctx_.files.reportPath);
     if (!plotOk) writeFailed(ctx_.files.plotPath);
+    if (ctx_.options.results) fillAnalysisResults(ctx_, *ctx_.options.results);
     return ctx_.completionCode;
   }
 

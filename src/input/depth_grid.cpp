@@ -210,8 +210,10 @@ bool setUpGrid(AnalysisContext& ctx) {
     return false;
   }
   if (n < 1) {
-    ctx.report.line(
-        "COMPUTATION DOES NOT PROCEED BECAUSE THE SOIL PROFILE IS SHORTER THAN ONE LENGTH INCREMENT");
+    // Laid out as the other stop messages of the report.
+    ctx.report.blank(2);
+    ctx.report.line(Line().x(10).t(
+        "COMPUTATION DOES NOT PROCEED BECAUSE THE SOIL PROFILE IS SHORTER THAN ONE LENGTH INCREMENT"));
     return false;
   }
 

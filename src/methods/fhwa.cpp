@@ -59,9 +59,10 @@ void cohesiveSegment(AnalysisContext& ctx, FhwaWalk& walk, int k, BoundaryArray&
     } else {
       walk.selector = suInKsf(ctx, above.undrainedShearStrength) >= kStiffClayKsf ? 3 : 2;
     }
-    // A soil-row parameter of 1, 2 or 3 names the chart itself.
+    // A soil-row parameter whose integer part is 1, 2 or 3 names the chart itself; other values
+    // leave the automatic choice.
     const double named = seg.tipMovementParameter;
-    if (named > 1e-6 && named >= 1 && named < 4) walk.selector = static_cast<int>(named);
+    if (named >= 1 && named < 4) walk.selector = static_cast<int>(named);
   }
   // Without a chosen chart the segment reads the chart of stiff clay without different overlying
   // strata; the selector itself stays unset.

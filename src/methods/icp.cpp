@@ -23,7 +23,7 @@ double icpDilation(const AnalysisContext& ctx, double qc, double stressBottom) {
   if (!(stressBottom > 0)) return 0;
   double pa = referencePressure(ctx);
   double eta = qc / std::sqrt(pa * stressBottom);
-  double denominator = 0.0203 + 0.00125 * eta - 1.216e-6 * eta * eta;
+  double denominator = 0.0203 + 0.00125 * eta - 1.216e-6 * (eta * eta);
   // Beyond eta of about 1040 the shear-modulus expression no longer gives a stiffness.
   if (!(denominator > 0)) return 0;
   double g = qc / denominator;

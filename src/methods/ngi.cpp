@@ -22,13 +22,15 @@ constexpr int bottomOf(int i) { return 2 * i; }
 struct SandFactors {
   double pa;
   double minDr;
-  double tipLoadMaterial;   // F_tip * F_load * F_mat
+  double tip;        // F_tip
+  double load;       // F_load
+  double material;   // F_mat
   double embeddedLength;
 };
 
 double sandFriction(const SandFactors& s, double dr, double stress, double relativeDepth) {
   return 2.1 * s.pa * std::pow(dr - 0.1, 1.7) * std::pow(stress / s.pa, 0.25) * relativeDepth *
-         s.tipLoadMaterial;
+         s.tip * s.load * s.material;
 }
 
 }  // namespace
@@ -78,7 +80,9 @@ void runNgi(AnalysisContext& ctx) {
   SandFactors s;
   s.pa = referencePressure(ctx);
   s.minDr = english ? kMinDrEnglish : kMinDrSi;
-  s.tipLoadMaterial = (openTip ? 1.0 : 1.6) * (tension ? 1.0 : 1.3) * (softMaterial ? 1.2 : 1.0);
+  s.tip = openTip ? 1.0 : 1.6;
+  s.load = tension ? 1.0 : 1.3;
+  s.material = softMaterial ? 1.2 : 1.0;
   s.embeddedLength = ctx.pile.embeddedLength;
 
   BoundaryArray& side = ctx.capacity.sidePairs[kCodeNgi];

@@ -28,7 +28,7 @@ double incrementalFillingRatio(const AnalysisContext& ctx) {
 
 double effectiveAreaRatio(const AnalysisContext& ctx) {
   double ratio = ctx.pile.enhancedEndInsideDiameter / ctx.pile.outsideDiameter;
-  return 1.0 - incrementalFillingRatio(ctx) * ratio * ratio;
+  return 1.0 - incrementalFillingRatio(ctx) * (ratio * ratio);
 }
 
 void runUwa(AnalysisContext& ctx) {

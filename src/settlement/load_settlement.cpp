@@ -206,7 +206,7 @@ LoadSettlementPoint solveTipMovement(AnalysisContext& ctx, const PileModel& pile
   const SettlementUnits& u = pile.units;
   const int n = pile.segmentCount;
   LoadSettlementPoint point;
-  point.tipMovement = kTipMovementsInches[m] * u.perInch;
+  point.tipMovement = fromInches(u, kTipMovementsInches[m]);
   point.tipLoad = evaluateCurve(st.tipCurve, point.tipMovement);
   st.segmentCount = n;
   st.nodeLoad[1] = point.tipLoad;

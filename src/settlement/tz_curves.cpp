@@ -40,7 +40,6 @@ SettlementUnits settlementUnits(const AnalysisContext& ctx) {
   SettlementUnits u;
   u.english = ctx.english();
   u.perLength = u.english ? 12.0 : 1.0;
-  u.perInch = u.english ? 1.0 : 1.0 / kInchesPerMetre;
   u.perForce = u.english ? 1000.0 : 1.0;
   return u;
 }
@@ -50,6 +49,10 @@ double toSettlementLength(const SettlementUnits& u, double depth) {
 }
 double toCapacityLength(const SettlementUnits& u, double depth) {
   return u.english ? depth / 12.0 : depth;
+}
+
+double fromInches(const SettlementUnits& u, double inches) {
+  return u.english ? inches : inches / kInchesPerMetre;
 }
 
 double evaluateCurve(const TzCurve& curve, double z) {
@@ -128,7 +131,7 @@ void buildClayTzCurve(const AnalysisContext& ctx, TzCurve& curve) {
   curve.pointCount = kTzCurvePoints;
   for (int k = 1; k <= kTzCurvePoints; ++k) {
     if (usaceFamilies(ctx)) {
-      curve.movement[k] = cf::kUsaceMovementInches[k] * u.perInch;
+      curve.movement[k] = fromInches(u, cf::kUsaceMovementInches[k]);
       curve.transfer[k] = cf::kUsaceClayTransfer[k] * tmax;
     } else {
       curve.movement[k] = cf::kApiClayMovementPerDiameter[k] * ctx.pile.outsideDiameter;
@@ -160,12 +163,12 @@ void buildSandTzCurve(const AnalysisContext& ctx, TzCurve& curve) {
     const double stiffness = usaceSandStiffness(curve.frictionAngle);
     for (int k = 1; k <= kTzCurvePoints; ++k) {
       const double z = cf::kUsaceMovementInches[k];
-      curve.movement[k] = z * u.perInch;
+      curve.movement[k] = fromInches(u, z);
       curve.transfer[k] = (peak <= 1e-9 || k == 1) ? 0.0 : z / (z / peak + 1.0 / stiffness) / c;
     }
   } else {
     for (int k = 1; k <= kTzCurvePoints; ++k) {
-      curve.movement[k] = cf::kApiSandMovementInches[k] * u.perInch;
+      curve.movement[k] = fromInches(u, cf::kApiSandMovementInches[k]);
       curve.transfer[k] = cf::kApiSandTransfer[k] * tmax;
     }
   }
@@ -214,7 +217,7 @@ void buildQzCurve(const AnalysisContext& ctx, QzCurve& curve, double tipFriction
     double zc = n >= 1 ? segmentForPoint(ctx, n).tipMovementParameter : 0.0;
     if (zc <= 0) zc = 0.05 * d;
     for (int k = 1; k <= kTzCurvePoints; ++k) {
-      const double z = cf::kUsaceTipMovementInches[k] * u.perInch;
+      const double z = fromInches(u, cf::kUsaceTipMovementInches[k]);
       curve.movement[k] = z;
       // Both rules are held at the ultimate tip load once the movement reaches it.
       curve.load[k] = granular ? std::min(qmax, qmax * std::pow(z / zc, exponent))

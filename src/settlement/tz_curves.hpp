@@ -14,7 +14,6 @@ namespace torva {
 struct SettlementUnits {
   bool english = true;
   double perLength = 12;     // settlement length per ft / m (12 or 1)
-  double perInch = 1;        // settlement movement per inch (1 or 1/39.37)
   double perForce = 1000;    // settlement force per kip / kN (1000 or 1)
 };
 SettlementUnits settlementUnits(const AnalysisContext& ctx);
@@ -23,6 +22,8 @@ SettlementUnits settlementUnits(const AnalysisContext& ctx);
 // depth that sits on a penetration point stays on it.
 double toSettlementLength(const SettlementUnits& u, double depth);
 double toCapacityLength(const SettlementUnits& u, double depth);
+// A movement given in inches in the settlement unit (inches, or divided by 39.37 to metres).
+double fromInches(const SettlementUnits& u, double inches);
 
 // The curve at movement z, linear between its points and flat beyond the last one.
 double evaluateCurve(const TzCurve& curve, double z);

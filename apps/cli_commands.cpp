@@ -1,0 +1,106 @@
+#include "cli_commands.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <system_error>
+
+#include "csv_export.hpp"
+#include "html_report.hpp"
+#include "input_check.hpp"
+#include "torva/results.hpp"
+#include "torva/torva.hpp"
+
+namespace torva::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An extra output file named relative to the current folder, as shells name files.
+bool writeText(const fs::path& path, const std::string& text, std::ostream& err) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << text;
+  file.close();
+  if (!file) {
+    err << path.string() << ": the file could not be written\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void explainMissingNames(const std::string& folder, std::ostream& err) {
+  err << "torva: no names.dat in '" << folder << "'\n"
+      << "A run starts from names.dat, eight lines naming the files of the analysis:\n"
+      << "  1 version text          5 input data file\n"
+      << "  2 reserved text         6 report file (written)\n"
+      << "  3 reserved text         7 plot data file (written)\n"
+      << "  4 a number (reserved)   8 CPT data file\n"
+      << "To start, copy an example folder (examples/english-pipe in the source tree),\n"
+      << "edit its input data file, check it with: torva check FOLDER\n"
+      << "and run: torva run FOLDER --html FOLDER/charts.html\n"
+      << "examples/README.md walks through one analysis record by record.\n";
+}
+
+int runCommand(const RunRequest& request, std::ostream& out, std::ostream& err) {
+  std::error_code ec;
+  const fs::path folder(request.folder);
+  if (!fs::is_directory(folder, ec)) {
+    err << "torva: '" << request.folder << "' is not a folder\n";
+    return kInputError;
+  }
+  if (!fs::is_regular_file(folder / "names.dat", ec)) {
+    explainMissingNames(request.folder, err);
+    return kInputError;
+  }
+  AnalysisResults results;
+  RunOptions options;
+  options.workingFolder = folder;
+  options.console = &out;
+  options.consoleInput = &std::cin;
+  options.errors = &err;
+  const bool wantResults = !request.htmlPath.empty() || !request.csvFolder.empty();
+  if (wantResults) options.results = &results;
+  int status = runFromNamesFile(options);
+  // A run that stopped on an input error has nothing to draw; one that stopped early (code 1)
+  // still shows what it computed.
+  if (!wantResults || status == kInputError) return status;
+  if (!request.htmlPath.empty() && !writeText(request.htmlPath, htmlReport(results), err))
+    status = kInputError;
+  if (!request.csvFolder.empty()) {
+    std::string error;
+    if (!writeCsvFolder(results, request.csvFolder, error)) {
+      err << error << '\n';
+      status = kInputError;
+    }
+  }
+  return status;
+}
+
+int checkCommand(const std::string& folder, std::ostream& out, std::ostream& err) {
+  std::error_code ec;
+  if (!fs::is_directory(fs::path(folder), ec)) {
+    err << "torva: '" << folder << "' is not a folder\n";
+    return kInputError;
+  }
+  const CheckResult result = checkFolder(folder);
+  if (!result.namesFound) {
+    explainMissingNames(folder, err);
+    return kInputError;
+  }
+  for (const InputProblem& p : result.problems) err << p.describe() << '\n';
+  const int errors = result.errorCount();
+  const int notes = static_cast<int>(result.problems.size()) - errors;
+  if (errors == 0) {
+    out << "torva check: no errors found in '" << folder << "'";
+    if (notes > 0) out << " (" << notes << (notes == 1 ? " note" : " notes") << ")";
+    out << '\n';
+    return 0;
+  }
+  out << "torva check: " << errors << (errors == 1 ? " error" : " errors") << " found in '"
+      << folder << "'\n";
+  return kInputError;
+}
+
+}  // namespace torva::cli

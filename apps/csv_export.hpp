@@ -1,0 +1,32 @@
+#pragma once
+// The results of a run as CSV tables for spreadsheets: one header row with the units in the
+// column names, then one row per value set, numbers with ten significant digits.
+
+#include <filesystem>
+#include <string>
+
+#include "torva/results.hpp"
+
+namespace torva::cli {
+
+// capacity.csv: long format, one row per printed method and penetration point.
+std::string capacityCsv(const AnalysisResults& r);
+// load_settlement.csv: the nine rows of the load versus settlement table.
+std::string loadSettlementCsv(const AnalysisResults& r);
+// load_distribution.csv: the segment middles of the nine tip movements.
+std::string loadDistributionCsv(const AnalysisResults& r);
+// tz_curves.csv: the listed layer curves, then the verification curves.
+std::string tzCurvesCsv(const AnalysisResults& r);
+// tip_curve.csv: the points of the tip (Q-z) curve.
+std::string tipCurveCsv(const AnalysisResults& r);
+
+// Writes the five files into `folder` (created when missing). False with `error` set when a
+// file cannot be written.
+bool writeCsvFolder(const AnalysisResults& r, const std::filesystem::path& folder, std::string& error);
+
+// A CSV field: quoted when it holds a comma, a quote or a line end.
+std::string csvField(const std::string& text);
+// A number in the shortest form of ten significant digits.
+std::string csvNumber(double v);
+
+}  // namespace torva::cli

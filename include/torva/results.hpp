@@ -1,0 +1,107 @@
+#pragma once
+// The results of one analysis as plain values, for hosts that draw their own charts or tables.
+// A run fills them when RunOptions::results points here; the report and plot data file are
+// written exactly as without it.
+//
+// Every value is in the units of the run's report: capacities and penetrations in the capacity
+// units (ft, kip, ksf or m, kN, kPa); the load-settlement values as the report's load-settlement
+// section prints them (loads in kip / kN, movements in in / m, unit transfers in psi / kPa,
+// depths and distances in ft / m).
+
+#include <string>
+#include <vector>
+
+namespace torva {
+
+// The unit words of the run: `report*` as the report prints them ("FT.", "KIP", "M. " ...),
+// the others in plain form for axis labels and column names ("ft", "kip", "m", "kN" ...).
+struct ResultUnits {
+  int unitSystem = 0;   // 1 English, 2 SI, 0 when the input was not read
+  std::string reportLength, reportForce, reportStress;
+  std::string length;     // ft / m: penetrations, depths, distances
+  std::string force;      // kip / kN
+  std::string stress;     // ksf / kPa: unit side resistance
+  std::string movement;   // in / m: pile and tip movements
+  std::string transfer;   // psi / kPa: unit load transfer of the t-z curves
+};
+
+// One penetration point of a method's curves.
+struct CapacityPoint {
+  double penetration = 0;      // pile length below ground
+  double verticalDepth = 0;    // penetration times cos(batter angle)
+  double skinFriction = 0;
+  double tipResistance = 0;    // end bearing, or self weight in tension, after the bearing factor
+  double totalCapacity = 0;
+  double unitSideResistance = 0;
+  int plugFlag = 0;            // 1 plugged or closed, 2 tip controlled by plug friction
+  bool printedRow = false;     // the row is in the method's report table
+};
+
+// The curves of one computed design method.
+struct MethodCurves {
+  int designMethod = 0;        // 1 FHWA ... 9 UWA, the input's numbering
+  std::string name;            // the words of its report table title, e.g. "API RP-2A (2010)"
+  bool printed = false;        // its switch is on: the report holds its table
+  std::vector<CapacityPoint> points;   // points 1..N
+};
+
+// A point of a t-z curve.
+struct TransferPoint {
+  double transfer = 0;   // psi / kPa
+  double movement = 0;   // in / m
+};
+
+struct TransferCurve {
+  int number = 0;          // the number the report lists it with
+  double depth = 0;        // below the ground surface, ft / m
+  int soilKind = 0;        // 1 sand curve, 2 clay curve
+  std::vector<TransferPoint> points;
+};
+
+struct TipCurvePoint {
+  double load = 0;       // kip / kN
+  double movement = 0;   // in / m
+};
+
+// Head and tip of one assumed tip movement.
+struct LoadSettlementRow {
+  double topLoad = 0;       // kip / kN
+  double topMovement = 0;   // in / m
+  double tipLoad = 0;
+  double tipMovement = 0;
+};
+
+// The middle of one pile segment under one assumed tip movement.
+struct DistributionPoint {
+  int segment = 0;             // 1 at the tip, counting upward
+  double distanceFromHead = 0; // along the pile, ft / m
+  double middleLoad = 0;       // kip / kN
+  double middleMovement = 0;   // in / m
+};
+
+struct LoadDistribution {
+  double tipMovement = 0;      // in / m
+  std::vector<DistributionPoint> segments;   // from the tip upward
+};
+
+struct AnalysisResults {
+  int completionCode = 0;
+  std::string title, designer, jobNumber;
+  ResultUnits units;
+  bool tension = false;
+  bool battered = false;
+  int loadTransferMethod = 0;
+  std::string loadTransferMethodName;
+
+  std::vector<MethodCurves> methods;   // the computed methods, in the report order
+
+  bool settlementPerformed = false;
+  std::vector<TransferCurve> tzCurves;     // the layer curves listed in the report
+  std::vector<TransferCurve> nodeCurves;   // one per pile node, ground surface to tip
+  std::vector<TipCurvePoint> tipCurve;
+  std::vector<LoadDistribution> distributions;   // the nine tip movements
+  std::vector<LoadSettlementRow> loadSettlement; // the nine rows of the report table
+  std::vector<TransferCurve> verificationCurves; // the valid verification depths
+};
+
+}  // namespace torva

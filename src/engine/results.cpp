@@ -1,0 +1,154 @@
+#include "engine/results.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "capacity/print_points.hpp"
+
+namespace torva {
+namespace {
+
+// The report order of the capacity tables.
+constexpr int kReportOrder[9] = {kGeneral, kFhwa, kUsace, kLambda, kApi, kNgi, kIcp, kFugro, kUwa};
+
+// Settlement values to the units the report prints them in.
+struct ReportScale {
+  double perFoot = 1;    // settlement length per ft / m
+  double perKip = 1;     // settlement force per kip / kN
+};
+
+ResultUnits unitsOf(const AnalysisContext& ctx) {
+  ResultUnits u;
+  u.unitSystem = ctx.unitSystem;
+  u.reportLength = ctx.labels.length;
+  u.reportForce = ctx.labels.force;
+  u.reportStress = ctx.labels.stress;
+  if (ctx.unitSystem == kEnglish) {
+    u.length = "ft";
+    u.force = "kip";
+    u.stress = "ksf";
+    u.movement = "in";
+    u.transfer = "psi";
+  } else if (ctx.unitSystem == kSI) {
+    u.length = "m";
+    u.force = "kN";
+    u.stress = "kPa";
+    u.movement = "m";
+    u.transfer = "kPa";
+  }
+  return u;
+}
+
+MethodCurves methodCurves(const AnalysisContext& ctx, int designMethod, int pointCount) {
+  const MethodResult& r = ctx.capacity.results[designMethod];
+  MethodCurves m;
+  m.designMethod = designMethod;
+  m.name = methodName(designMethod);
+  m.printed = ctx.methods.methodOn[designMethod] == 1;
+  const double cosBatter = std::cos(ctx.pile.batterAngle);
+  const int code = methodCodeOf(designMethod);
+  const PrintedPoints printed = printedPoints(pointCount, ctx.output.printInterval);
+  m.points.reserve(pointCount);
+  for (int k = 1; k <= pointCount; ++k) {
+    CapacityPoint p;
+    p.penetration = (k - 1) * ctx.grid.lengthIncrement;
+    p.verticalDepth = p.penetration * cosBatter;
+    p.skinFriction = r.skinFriction[k];
+    p.tipResistance = r.tipResistance[k];
+    p.totalCapacity = r.totalCapacity[k];
+    p.unitSideResistance = r.unitSideResistance[k];
+    p.plugFlag = ctx.capacity.plugFlags[k][code];
+    // The FHWA and USACE tables leave out the final point (their plot blocks keep it).
+    const bool regular = (k - 1) % printed.interval == 0;
+    const bool final = k == pointCount && printed.finalRow && designMethod != kFhwa &&
+                       designMethod != kUsace;
+    p.printedRow = m.printed && (regular || final);
+    m.points.push_back(p);
+  }
+  return m;
+}
+
+TransferCurve transferCurve(const TzCurve& c, double depthBelowGround) {
+  TransferCurve t;
+  t.number = c.number;
+  t.depth = depthBelowGround;
+  t.soilKind = c.soilKind;
+  const int n = std::clamp(c.pointCount, 0, kTzCurvePoints);
+  for (int k = 1; k <= n; ++k) t.points.push_back({c.transfer[k], c.movement[k]});
+  return t;
+}
+
+void fillSettlement(const AnalysisContext& ctx, AnalysisResults& out) {
+  const SettlementState& st = ctx.settlement;
+  if (st.segmentCount < 1) return;   // no tip movement was solved
+  out.settlementPerformed = true;
+  const bool english = ctx.english();
+  const ReportScale scale{english ? 12.0 : 1.0, english ? 1000.0 : 1.0};
+  const double stickup = ctx.pile.stickupLength * std::cos(ctx.pile.batterAngle);
+  // TzCurve.depth is measured from the pile head in settlement units; the report lists it
+  // below the ground surface in ft / m.
+  auto belowGround = [&](const TzCurve& c) { return c.depth / scale.perFoot - stickup; };
+
+  (void)belowGround;
+
+  const int tipPoints = std::clamp(st.tipCurve.pointCount, 0, kTzCurvePoints);
+  for (int k = 1; k <= tipPoints; ++k)
+    out.tipCurve.push_back({st.tipCurve.load[k] / scale.perKip, st.tipCurve.movement[k]});
+
+  for (int m = 1; m <= kTipMovementCount; ++m) {
+    const LoadSettlementPoint& p = st.points[m];
+    out.loadSettlement.push_back(
+        {p.topLoad / scale.perKip, p.topMovement, p.tipLoad / scale.perKip, p.tipMovement});
+    LoadDistribution d;
+    d.tipMovement = p.tipMovement;
+    out.distributions.push_back(std::move(d));
+  }
+
+  // The verification curves, when listed, are what the curve table holds at the end of the run.
+  const int listed = std::min(ctx.verification.count, std::min(kMaxVerificationDepths, kMaxTzCurves));
+  const int rows = std::min(ctx.soil.rowCount, kMaxSoilRows);
+  for (int j = 1; j <= listed && rows >= 1; ++j) {
+    const double depth = ctx.verification.depth[j];
+    if (!(depth >= 0 && depth <= ctx.soil.rows[rows].depth + 1e-6)) continue;
+    out.verificationCurves.push_back(transferCurve(st.curves[j], depth));
+  }
+}
+
+}  // namespace
+
+const char* methodName(int designMethod) {
+  static constexpr const char* kNames[10] = {
+      "",
+      "FED. HWY. METHOD",
+      "ARMY CORPS METHOD",
+      "LAMBDA 2 METHOD",
+      "API RP-2A (2010)",
+      "GENERAL METHOD",
+      "NORWEIGIAN GEOTECHNICAL INSTITUTE (NGI) METHOD",
+      "IMPERIAL COLLEGE (MTD) METHOD",
+      "FUGRO 2004 (FUGRO) METHOD",
+      "UNIV. OF WESTERN AUSTRALIA (UWA) METHOD",
+  };
+  return (designMethod >= 1 && designMethod <= 9) ? kNames[designMethod] : "";
+}
+
+void fillAnalysisResults(const AnalysisContext& ctx, AnalysisResults& out) {
+  out = AnalysisResults{};
+  out.completionCode = ctx.completionCode;
+  out.title = ctx.titles.title;
+  out.designer = ctx.titles.designer;
+  out.jobNumber = ctx.titles.jobNumber;
+  out.units = unitsOf(ctx);
+  out.tension = ctx.load.loadingType == 1;
+  out.battered = ctx.pile.batterAngle != 0.0;
+  out.loadTransferMethod = ctx.methods.loadTransferMethod;
+  out.loadTransferMethodName = methodName(ctx.methods.loadTransferMethod);
+
+  const int pointCount = std::clamp(ctx.grid.penetrationPointCount, 0, kMaxPoints);
+  for (int m : kReportOrder) {
+    if (ctx.capacity.results[m].computed) out.methods.push_back(methodCurves(ctx, m, pointCount));
+  }
+  fillSettlement(ctx, out);
+}
+
+}  // namespace torva

@@ -1,0 +1,28 @@
+#pragma once
+// What the load-settlement section lists in the report and the plot data file, kept for the
+// structured results of the run (the curve table is overwritten as the analysis goes on, and the
+// node values hold only the tip movement solved last).
+
+#include <array>
+#include <vector>
+
+#include "settlement/curve_records.hpp"
+
+namespace torva {
+
+// The middle of one pile segment as the plot file's load-distribution record gives it.
+struct DistributionRecord {
+  double distanceFromHead = 0;   // a, in / m along the pile
+  double middleLoad = 0;         // Qm, lb / kN
+  double middleMovement = 0;     // zm', in / m
+};
+
+struct SettlementRecord {
+  bool performed = false;              // the load versus settlement table was written
+  std::vector<TzCurve> layerCurves;    // the listed layer curves, in listing order
+  std::vector<TzCurve> nodeCurves;     // node curves 1..N
+  // Per tip movement 1..9, its segments from the tip upward.
+  std::array<std::vector<DistributionRecord>, kTipMovementCount + 1> distribution{};
+};
+
+}  // namespace torva

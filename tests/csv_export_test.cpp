@@ -1,0 +1,227 @@
+// The CSV tables of a run agree with the report and the plot data file to their printed
+// precision.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "csv_export.hpp"
+#include "run_fixture.hpp"
+#include "torva/results.hpp"
+#include "torva/torva.hpp"
+
+namespace torva {
+namespace {
+
+using testing::TempFolder;
+
+using Row = std::vector<std::string>;
+
+std::vector<Row> parseCsv(const std::string& text) {
+  std::vector<Row> rows;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    Row r;
+    std::string field;
+    std::istringstream s(line);
+    while (std::getline(s, field, ',')) r.push_back(field);
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+std::vector<std::string> tokens(const std::string& line) {
+  std::istringstream s(line);
+  std::vector<std::string> t;
+  std::string w;
+  while (s >> w) t.push_back(w);
+  return t;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  std::string l;
+  while (std::getline(in, l)) out.push_back(l);
+  return out;
+}
+
+// Half a unit in the last printed place: Fw.d prints d decimals; Ew.d prints d significant
+// digits.
+double fixedTolerance(int decimals) { return 0.5 * std::pow(10.0, -decimals) + 1e-9; }
+double exponentTolerance(double printed, int digits) {
+  if (printed == 0) return std::pow(10.0, -digits - 2);
+  const int e = static_cast<int>(std::floor(std::log10(std::fabs(printed)))) + 1;
+  return 0.5 * std::pow(10.0, e - digits) * 1.0001;
+}
+
+struct Outputs {
+  TempFolder folder;
+  int code = -1;
+  std::vector<std::string> report, plot;
+  std::map<std::string, std::vector<Row>> csv;
+
+  Outputs(const std::string& example, const std::string& out, const std::string& plt) {
+    folder.copyExample(example);
+    AnalysisResults results;
+    RunOptions options;
+    options.workingFolder = folder.path();
+    options.results = &results;
+    code = runFromNamesFile(options);
+    report = lines(folder.read(out));
+    plot = lines(folder.read(plt));
+    std::string error;
+    EXPECT_TRUE(cli::writeCsvFolder(results, folder / "csv", error)) << error;
+    for (const char* name : {"capacity.csv", "load_settlement.csv", "load_distribution.csv",
+                             "tz_curves.csv", "tip_curve.csv"})
+      csv[name] = parseCsv(folder.read(std::string("csv/") + name));
+  }
+
+  // The numeric rows of a capacity table, found by its title text.
+  std::vector<std::vector<double>> table(const std::string& title) const {
+    std::vector<std::vector<double>> rows;
+    std::size_t k = 0;
+    while (k < report.size() && report[k].find(title) == std::string::npos) ++k;
+    for (k += 6; k < report.size() && !tokens(report[k]).empty(); ++k) {
+      std::vector<double> v;
+      for (std::string t : tokens(report[k])) {
+        if (t.back() == '*') t.pop_back();
+        v.push_back(std::stod(t));
+      }
+      rows.push_back(v);
+    }
+    return rows;
+  }
+};
+
+class H6CsvExport : public ::testing::TestWithParam<std::tuple<const char*, const char*, const char*>> {};
+
+TEST_P(H6CsvExport, CapacityRowsAgreeWithTheReportTables) {
+  const auto [example, out, plt] = GetParam();
+  const Outputs o(example, out, plt);
+  ASSERT_EQ(o.code, 0);
+  const std::vector<Row>& csv = o.csv.at("capacity.csv");
+  ASSERT_GE(csv.size(), 2u);
+  const std::string length = csv[0][2].substr(csv[0][2].rfind('_') + 1);
+  EXPECT_EQ(csv[0][2], "penetration_" + length);
+  EXPECT_TRUE(length == "ft" || length == "m");
+
+  // Per method, the CSV rows marked as in the report table, against the table's rows.
+  std::map<std::string, std::vector<Row>> byMethod;
+  for (std::size_t k = 1; k < csv.size(); ++k)
+    if (csv[k][9] == "1") byMethod[csv[k][0]].push_back(csv[k]);
+  ASSERT_FALSE(byMethod.empty());
+  for (const auto& [method, rows] : byMethod) {
+    const auto table = o.table(method);
+    ASSERT_EQ(table.size(), rows.size()) << method;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      const std::vector<double>& t = table[k];
+      ASSERT_EQ(t.size(), 4u);   // vertical piles: one length column
+      EXPECT_NEAR(std::stod(rows[k][2]), t[0], fixedTolerance(2)) << method << " row " << k;
+      EXPECT_NEAR(std::stod(rows[k][4]), t[1], fixedTolerance(1)) << method << " row " << k;
+      EXPECT_NEAR(std::stod(rows[k][5]), t[2], fixedTolerance(1)) << method << " row " << k;
+      EXPECT_NEAR(std::stod(rows[k][6]), t[3], fixedTolerance(1)) << method << " row " << k;
+    }
+  }
+}
+
+TEST_P(H6CsvExport, SettlementTablesAgreeWithReportAndPlot) {
+  const auto [example, out, plt] = GetParam();
+  const Outputs o(example, out, plt);
+  ASSERT_EQ(o.code, 0);
+
+  // Load versus settlement: the nine E17.4/E16.4 rows after the units line.
+  std::size_t k = 0;
+  while (k < o.report.size() && o.report[k].find("LOAD VERSUS SETTLEMENT CURVE") == std::string::npos) ++k;
+  k += 7;
+  const std::vector<Row>& ls = o.csv.at("load_settlement.csv");
+  ASSERT_EQ(ls.size(), 10u);
+  for (int m = 1; m <= 9; ++m, ++k) {
+    const auto t = tokens(o.report.at(k));
+    ASSERT_EQ(t.size(), 4u) << o.report[k];
+    for (int c = 0; c < 4; ++c) {
+      const double printed = std::stod(t[c]);
+      EXPECT_NEAR(std::stod(ls[m][c + 1]), printed, exponentTolerance(printed, 4)) << "row " << m;
+    }
+  }
+
+  // Load distribution: the plot records 3X, E10.3 three times, tip movement 1 first.
+  std::vector<std::vector<double>> records;
+  for (const std::string& l : o.plot) {
+    const auto t = tokens(l);
+    if (t.size() == 3 && t[0].find('E') != std::string::npos)
+      records.push_back({std::stod(t[0]), std::stod(t[1]), std::stod(t[2])});
+  }
+  const std::vector<Row>& ld = o.csv.at("load_distribution.csv");
+  ASSERT_EQ(ld.size(), records.size() + 1);
+  ASSERT_GT(records.size(), 9u);
+  EXPECT_EQ(records.size() % 9, 0u);
+  for (std::size_t r = 0; r < records.size(); ++r)
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(std::stod(ld[r + 1][c + 3]), records[r][c], exponentTolerance(records[r][c], 3))
+          << "record " << r;
+
+  // The layer t-z curves: the report's first listing, header lines then ten points each.
+  k = 0;
+  while (k < o.report.size() && o.report[k].find("T-Z CURVE   NO. OF") == std::string::npos) ++k;
+  k += 3;
+  std::vector<std::vector<double>> listed;   // depth, transfer, movement per point
+  double depth = 0;
+  for (; k < o.report.size(); ++k) {
+    const auto t = tokens(o.report[k]);
+    if (t.size() == 3 && t[0].find('E') == std::string::npos) {
+      depth = std::stod(t[2]);
+    } else if (t.size() == 2) {
+      listed.push_back({depth, std::stod(t[0]), std::stod(t[1])});
+    } else {
+      break;
+    }
+  }
+  std::vector<Row> layer;
+  for (const Row& r : o.csv.at("tz_curves.csv"))
+    if (r[0] == "layer") layer.push_back(r);
+  ASSERT_EQ(layer.size(), listed.size());
+  ASSERT_FALSE(layer.empty());
+  for (std::size_t p = 0; p < layer.size(); ++p) {
+    EXPECT_NEAR(std::stod(layer[p][2]), listed[p][0], exponentTolerance(listed[p][0], 4)) << p;
+    EXPECT_NEAR(std::stod(layer[p][5]), listed[p][1], exponentTolerance(listed[p][1], 4)) << p;
+    EXPECT_NEAR(std::stod(layer[p][6]), listed[p][2], exponentTolerance(listed[p][2], 4)) << p;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, H6CsvExport,
+                         ::testing::Values(std::tuple{"english-pipe", "pipe24.out", "pipe24.plt"},
+                                           std::tuple{"si-pipe", "pipe610.out", "pipe610.plt"}));
+
+TEST(H6CsvFormat, FieldsAndNumbers) {
+  EXPECT_EQ(cli::csvField("API RP-2A (2010)"), "API RP-2A (2010)");
+  EXPECT_EQ(cli::csvField("A, \"B\""), "\"A, \"\"B\"\"\"");
+  EXPECT_EQ(cli::csvNumber(0.1 * 3), "0.3");
+  EXPECT_EQ(cli::csvNumber(-0.0), "0");
+  EXPECT_EQ(cli::csvNumber(1234567.891), "1234567.891");
+  EXPECT_EQ(cli::csvNumber(9999999), "9999999");
+}
+
+TEST(H6CsvFormat, UnitsInColumnNamesFollowTheUnitSystem) {
+  AnalysisResults r;
+  r.units.length = "m";
+  r.units.force = "kN";
+  r.units.stress = "kPa";
+  r.units.movement = "m";
+  r.units.transfer = "kPa";
+  r.tension = true;
+  const std::string capacity = cli::capacityCsv(r);
+  EXPECT_EQ(capacity.substr(0, capacity.find('\n')),
+            "method,design_method,penetration_m,vertical_depth_m,skin_friction_kN,self_weight_kN,"
+            "ultimate_capacity_kN,unit_side_resistance_kPa,plug_flag,in_report_table");
+  EXPECT_EQ(cli::loadSettlementCsv(r),
+            "tip_movement_number,top_load_kN,top_movement_m,tip_load_kN,tip_movement_m\n");
+}
+
+}  // namespace
+}  // namespace torva

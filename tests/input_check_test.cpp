@@ -1,0 +1,174 @@
+// `torva check`: every problem of an input folder, as file:line: field: expected, found.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "input_check.hpp"
+#include "run_fixture.hpp"
+
+namespace torva {
+namespace {
+
+using testing::TempFolder;
+
+// The english-pipe example with some lines of its input data file replaced (1-based).
+struct Edited {
+  TempFolder folder;
+  explicit Edited(const std::vector<std::pair<int, std::string>>& edits) {
+    folder.copyExample("english-pipe");
+    std::istringstream in(folder.read("pipe24.inp"));
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    for (const auto& [n, text] : edits) lines.at(n - 1) = text;
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    folder.write("pipe24.inp", text);
+  }
+  std::vector<std::string> errors() const {
+    std::vector<std::string> out;
+    for (const cli::InputProblem& p : cli::checkFolder(folder.path()).problems)
+      if (p.error) out.push_back(p.describe());
+    return out;
+  }
+};
+
+struct Case {
+  int line;
+  const char* text;
+  const char* expected;   // the first error, whole
+};
+
+TEST(H6InputCheck, EachProblemNamesFileLineAndField) {
+  const Case cases[] = {
+      {4, "3 5 10 0", "pipe24.inp:4: UnitSystem: expected 1 (English) or 2 (SI), found 3"},
+      {5, "0.0 0.0 24.0 23.0 29000000.0 62.0 1.5x",
+       "pipe24.inp:5: stickupLength: expected a real number, found '1.5x'"},
+      {5, "0.0 0.0 0.0 0.0 29000000.0 62.0 2.0",
+       "pipe24.inp:5: outsideDiameter: expected a positive diameter, found 0 in"},
+      {5, "0.0 0.0 24.0 23.0 -1 62.0 2.0",
+       "pipe24.inp:5: elasticModulus: expected a positive modulus of elasticity, found -1"},
+      {5, "0.0 0.0 24.0 23.0 29000000.0 2.0 2.0",
+       "pipe24.inp:5: stickupLength: expected a stick-up shorter than the pile length 2 ft, found 2 ft"},
+      {7, "0.0 1.0 9 0.0 4 0 0", "pipe24.inp:7: pileType: expected a pile type from 1 to 7, found 9"},
+      {7, "0.0 1.0 1 0.0 6 0 0",
+       "pipe24.inp:7: loadTransferMethod: expected a method that is computed, found 6, a CPT-based "
+       "method while cptMethods is 0 (set cptMethods to 1 or choose a method from 1 to 5)"},
+      {7, "0.0 1.0 1 0.0 10 0 0",
+       "pipe24.inp:7: loadTransferMethod: expected a design method from 1 to 9, found 10"},
+      {7, "0.0 1.0 1 0.0 5 0 0",
+       "pipe24.inp:7: loadTransferMethod: expected a method that is computed, found 5 (General) but "
+       "no soil row gives a user unit skin friction or end bearing"},
+      {7, "0.0 0.15 1 0.0 4 0 0",
+       "pipe24.inp:7: lengthIncrement: expected at most 500 segments down to bottomDepth 80 ft, "
+       "found 533 with an increment of 0.15 ft"},
+      {9, "60.0 0.0",
+       "pipe24.inp:9: bottomDepth: expected the soil profile to reach two pile diameters below the "
+       "tip, 64 ft, found 60 ft"},
+      {10, "0.0 4.0 1.0 115.0 0.0 0.0",
+       "pipe24.inp:10: soil row 1 soilType: expected 1 (sand), 2 (clay) or 3 (silt), found 4"},
+      {14, "8.0 2.0 1.0 55.0 0.0 0.0",
+       "pipe24.inp:14: soil row 3 depth: expected a depth not above soil row 2 (10 ft), found 8 ft"},
+  };
+  for (const Case& c : cases) {
+    const Edited input({{c.line, c.text}});
+    const auto errors = input.errors();
+    ASSERT_FALSE(errors.empty()) << c.text;
+    EXPECT_EQ(errors.front(), c.expected) << c.text;
+  }
+}
+
+TEST(H6InputCheck, ReportsEveryProblemAtOnce) {
+  const Edited input({{5, "0.0 0.0 24.0 23.0 -1 62.0 2.0"},
+                      {7, "0.0 1.0 9 0.0 6 0 0"},
+                      {14, "8.0 2.0 1.0 55.0 0.0 0.0"}});
+  const auto errors = input.errors();
+  ASSERT_EQ(errors.size(), 4u);
+  EXPECT_NE(errors[0].find(":5: elasticModulus:"), std::string::npos);
+  EXPECT_NE(errors[1].find(":7: pileType:"), std::string::npos);
+  EXPECT_NE(errors[2].find(":14: soil row 3 depth:"), std::string::npos);
+  EXPECT_NE(errors[3].find(":7: loadTransferMethod:"), std::string::npos);
+}
+
+TEST(H6InputCheck, ExamplesAreClean) {
+  for (const char* example : {"english-pipe", "si-pipe", "uniform-clay"}) {
+    TempFolder folder;
+    folder.copyExample(example);
+    const cli::CheckResult r = cli::checkFolder(folder.path());
+    EXPECT_TRUE(r.namesFound);
+    EXPECT_EQ(r.errorCount(), 0) << example << ": "
+                                 << (r.problems.empty() ? "" : r.problems.front().describe());
+  }
+}
+
+TEST(H6InputCheck, RunControlProblems) {
+  TempFolder empty;
+  const cli::CheckResult none = cli::checkFolder(empty.path());
+  EXPECT_FALSE(none.namesFound);
+  EXPECT_EQ(none.errorCount(), 1);
+
+  TempFolder shortNames;
+  shortNames.write("names.dat", "0.1.0\nA\nB\n1\n");
+  const cli::CheckResult early = cli::checkFolder(shortNames.path());
+  ASSERT_EQ(early.errorCount(), 1);
+  EXPECT_NE(early.problems[0].message.find("expected eight lines"), std::string::npos);
+
+  TempFolder sameFile;
+  sameFile.copyExample("english-pipe");
+  sameFile.write("names.dat", "0.1.0\nA\nB\n1\npipe24.inp\npipe24.inp\npipe24.plt\npipe24.cpt\n");
+  const cli::CheckResult clash = cli::checkFolder(sameFile.path());
+  ASSERT_GE(clash.errorCount(), 1);
+  EXPECT_EQ(clash.problems[0].field, "reportPath");
+
+  TempFolder missingCpt;
+  missingCpt.copyExample("english-pipe");
+  std::filesystem::remove(missingCpt / "pipe24.cpt");
+  const cli::CheckResult noCpt = cli::checkFolder(missingCpt.path());
+  ASSERT_EQ(noCpt.errorCount(), 1);
+  EXPECT_EQ(noCpt.problems[0].describe(),
+            "pipe24.cpt: cptPath: expected a readable CPT data file, found none");
+}
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+Outcome cli(const std::string& args) {
+  TempFolder capture;
+  const std::string cmd = "'" + std::string(TORVA_CLI_PATH) + "' " + args + " < /dev/null > '" +
+                          (capture / "out").string() + "' 2> '" + (capture / "err").string() + "'";
+  const int status = std::system(cmd.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, capture.read("out"), capture.read("err")};
+}
+
+TEST(H6InputCheck, CommandExitCodes) {
+  TempFolder clean;
+  clean.copyExample("english-pipe");
+  const Outcome ok = cli("check '" + clean.path().string() + "'");
+  EXPECT_EQ(ok.exitCode, 0);
+  EXPECT_EQ(ok.err, "");
+  EXPECT_NE(ok.out.find("no errors found"), std::string::npos);
+  EXPECT_FALSE(clean.has("pipe24.out"));   // nothing is run
+
+  const Edited bad({{4, "3 5 10 0"}});
+  const Outcome fails = cli("check '" + bad.folder.path().string() + "'");
+  EXPECT_EQ(fails.exitCode, 2);
+  EXPECT_EQ(fails.err, "pipe24.inp:4: UnitSystem: expected 1 (English) or 2 (SI), found 3\n");
+
+  TempFolder empty;
+  for (const char* command : {"check", "run"}) {
+    const Outcome missing = cli(std::string(command) + " '" + empty.path().string() + "'");
+    EXPECT_EQ(missing.exitCode, 2) << command;
+    EXPECT_NE(missing.err.find("no names.dat"), std::string::npos) << command;
+    EXPECT_NE(missing.err.find("examples/english-pipe"), std::string::npos) << command;
+  }
+}
+
+}  // namespace
+}  // namespace torva
