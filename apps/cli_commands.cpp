@@ -90,6 +90,7 @@ int checkCommand(const std::string& folder, std::ostream& out, std::ostream& err
     return kInputError;
   }
   for (const InputProblem& p : result.problems) err << p.describe() << '\n';
+  err.flush();
   const int errors = result.errorCount();
   const int notes = static_cast<int>(result.problems.size()) - errors;
   if (errors == 0) {

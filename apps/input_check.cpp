@@ -1,5 +1,6 @@
 #include "input_check.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -129,12 +130,16 @@ class ValueChecks {
   ValueChecks(const AnalysisContext& ctx, const FieldLines& lines, std::vector<InputProblem>& out)
       : ctx_(ctx), lines_(lines), out_(out) {}
 
+  // The problems in the order of the file's lines.
   void run() {
+    const std::size_t first = out_.size();
     pile();
     soil();
     methods();
     grid();
     tables();
+    std::stable_sort(out_.begin() + static_cast<std::ptrdiff_t>(first), out_.end(),
+                     [](const InputProblem& a, const InputProblem& b) { return a.line < b.line; });
   }
 
  private:

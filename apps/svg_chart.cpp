@@ -13,10 +13,10 @@ namespace {
 constexpr const char* kPalette[10] = {"#1f77b4", "#d62728", "#2ca02c", "#ff7f0e", "#9467bd",
                                       "#8c564b", "#e377c2", "#17becf", "#7f7f7f", "#bcbd22"};
 
-constexpr double kWidth = 580;
+constexpr double kWidth = 550;
 constexpr double kLeft = 72;      // room for the y tick values and label
 constexpr double kTop = 40;       // title
-constexpr double kPlotWidth = 330;
+constexpr double kPlotWidth = 312;
 constexpr double kPlotHeight = 300;
 constexpr double kLegendX = kLeft + kPlotWidth + 18;
 constexpr double kLegendRow = 15;

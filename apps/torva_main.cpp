@@ -3,13 +3,12 @@
 //   torva run [DIR]   reads DIR/names.dat (DIR defaults to the current folder) exactly as
 //                     ITORVA(3) reads it in its working folder, writes the report and plot data
 //                     files, and exits with the completion code (0, 1 or 2).
+//   torva check [DIR] checks the input files without running the analysis.
 
-#include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <string>
-#include <system_error>
 
+#include "cli_commands.hpp"
 #include "torva/torva.hpp"
 
 namespace {
@@ -17,7 +16,8 @@ namespace {
 constexpr int kUsageError = 64;   // EX_USAGE
 
 void printUsage(std::ostream& out) {
-  out << "Usage: torva run [DIR]\n"
+  out << "Usage: torva run [DIR] [--html FILE] [--csv FOLDER]\n"
+         "       torva check [DIR]\n"
          "       torva --help | --version\n"
          "\n"
          "Runs one analysis of the axial capacity and short-term settlement of a driven pile.\n"
@@ -26,6 +26,12 @@ void printUsage(std::ostream& out) {
          "  run [DIR]    read DIR/names.dat (DIR defaults to the current folder), analyse,\n"
          "               and write the report and plot data files it names; file names\n"
          "               resolve relative to DIR\n"
+         "  check [DIR]  report every problem of the input files named by DIR/names.dat,\n"
+         "               without running the analysis\n"
+         "\n"
+         "Options of run:\n"
+         "  --html FILE    also write the capacity and settlement charts as one HTML page\n"
+         "  --csv FOLDER   also write the result tables as CSV files into FOLDER\n"
          "\n"
          "Options:\n"
          "  -h, --help     show this help and exit\n"
@@ -44,62 +50,48 @@ int usageError(const std::string& message) {
   return kUsageError;
 }
 
-int run(const std::string& dir) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path folder(dir);
-  if (!fs::is_directory(folder, ec)) {
-    std::cerr << "torva: '" << dir << "' is not a folder\n";
-    return torva::kInputError;
-  }
-  if (!fs::is_regular_file(folder / "names.dat", ec)) {
-    std::cerr << "torva: no names.dat in '" << dir << "'\n"
-              << "A run starts from names.dat, eight lines naming the files of the analysis:\n"
-              << "  1 version text          5 input data file\n"
-              << "  2 reserved text         6 report file (written)\n"
-              << "  3 reserved text         7 plot data file (written)\n"
-              << "  4 a number (reserved)   8 CPT data file\n"
-              << "To start, copy an example folder (examples/english-pipe in the source tree),\n"
-              << "edit its input data file, and run: torva run FOLDER\n";
-    return torva::kInputError;
-  }
-  torva::RunOptions options;
-  options.workingFolder = folder;
-  options.console = &std::cout;
-  options.consoleInput = &std::cin;
-  options.errors = &std::cerr;
-  return torva::runFromNamesFile(options);
-}
+bool isHelp(const std::string& a) { return a == "-h" || a == "--help"; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return usageError("missing command");
-  const std::string first = argv[1];
-  if (first == "-h" || first == "--help" || first == "help") {
+  const std::string command = argv[1];
+  if (isHelp(command) || command == "help") {
     printUsage(std::cout);
     return 0;
   }
-  if (first == "-V" || first == "--version") {
+  if (command == "-V" || command == "--version") {
     std::cout << "torva " << torva::versionString() << '\n';
     return 0;
   }
-  if (first == "run") {
-    std::string dir = ".";
-    int k = 2;
-    if (k < argc && std::strcmp(argv[k], "--") == 0) ++k;
-    else if (k < argc && argv[k][0] == '-' && argv[k][1] != '\0') {
-      const std::string option = argv[k];
-      if (option == "-h" || option == "--help") {
-        printUsage(std::cout);
-        return 0;
-      }
-      return usageError("unknown option '" + option + "'");
-    }
-    if (k < argc) dir = argv[k++];
-    if (k < argc) return usageError("unexpected argument '" + std::string(argv[k]) + "'");
-    return run(dir);
+  if (command != "run" && command != "check") {
+    if (!command.empty() && command[0] == '-') return usageError("unknown option '" + command + "'");
+    return usageError("unknown command '" + command + "'");
   }
-  if (!first.empty() && first[0] == '-') return usageError("unknown option '" + first + "'");
-  return usageError("unknown command '" + first + "'");
+
+  torva::cli::RunRequest request;
+  bool folderGiven = false;
+  bool optionsEnded = false;
+  for (int k = 2; k < argc; ++k) {
+    const std::string arg = argv[k];
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && isHelp(arg)) {
+      printUsage(std::cout);
+      return 0;
+    } else if (!optionsEnded && command == "run" && (arg == "--html" || arg == "--csv")) {
+      if (k + 1 >= argc) return usageError("option '" + arg + "' needs a value");
+      (arg == "--html" ? request.htmlPath : request.csvFolder) = argv[++k];
+    } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+      return usageError("unknown option '" + arg + "'");
+    } else if (!folderGiven) {
+      request.folder = arg;
+      folderGiven = true;
+    } else {
+      return usageError("unexpected argument '" + arg + "'");
+    }
+  }
+  if (command == "check") return torva::cli::checkCommand(request.folder, std::cout, std::cerr);
+  return torva::cli::runCommand(request, std::cout, std::cerr);
 }

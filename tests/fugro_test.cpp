@@ -88,5 +88,22 @@ TEST(FugroSand, EnglishUnitsUseTheReferencePressureInKsf) {
               0.08 * 200 * std::pow(0.18 / pa, 0.05) * std::pow(16.0, -0.9), 1e-13);
 }
 
+TEST(FugroClay, SensitivityWarningOncePerSegment) {
+  UniformSoil clay;
+  clay.soilType = 2;
+  clay.undrainedShearStrength = 40;   // no remolded strength given
+  clay.blowCount = 1.5;
+  clay.plasticityIndex = 25;
+  auto ctx = uniformContext(PileSetup{}, clay);
+  runFugro(*ctx);
+  EXPECT_EQ(segtest::countLines(
+                *ctx, "WARNING - SHEAR STRENGTH RATIO UNDEFINED, SENSITIVITY TERM SET TO 0."),
+            12);
+  // Kc without the sensitivity term: segment 3 has r = 16 and delta from PI 25 (22.5 degrees).
+  double kc = 2 * std::pow(1.5, 0.42) * std::pow(16.0, -0.2);
+  EXPECT_NEAR(ctx->capacity.sidePairs[kCodeFugro][bottom(3)],
+              0.8 * 30 * std::tan(22.5 / 57.295799255371094) * kc, 1e-12);
+}
+
 }  // namespace
 }  // namespace torva

@@ -89,10 +89,11 @@ TEST(H6InputCheck, ReportsEveryProblemAtOnce) {
                       {14, "8.0 2.0 1.0 55.0 0.0 0.0"}});
   const auto errors = input.errors();
   ASSERT_EQ(errors.size(), 4u);
+  // In the order of the file's lines.
   EXPECT_NE(errors[0].find(":5: elasticModulus:"), std::string::npos);
   EXPECT_NE(errors[1].find(":7: pileType:"), std::string::npos);
-  EXPECT_NE(errors[2].find(":14: soil row 3 depth:"), std::string::npos);
-  EXPECT_NE(errors[3].find(":7: loadTransferMethod:"), std::string::npos);
+  EXPECT_NE(errors[2].find(":7: loadTransferMethod:"), std::string::npos);
+  EXPECT_NE(errors[3].find(":14: soil row 3 depth:"), std::string::npos);
 }
 
 TEST(H6InputCheck, ExamplesAreClean) {
@@ -150,6 +151,7 @@ Outcome cli(const std::string& args) {
 TEST(H6InputCheck, CommandExitCodes) {
   TempFolder clean;
   clean.copyExample("english-pipe");
+  std::filesystem::remove(clean / "pipe24.out");
   const Outcome ok = cli("check '" + clean.path().string() + "'");
   EXPECT_EQ(ok.exitCode, 0);
   EXPECT_EQ(ok.err, "");

@@ -262,6 +262,10 @@ TEST(LoadSettlementReport, SiUnitsAndMetreDiameters) {
 
   const auto ls = lines(ctx->report.text());
   EXPECT_GE(find(ls, "           NO.      POINTS        M.               KPA             M. "), 0);
+  // Layer 0-40 m: the middle curve at (0 + 0.1 + 40 - 0.1) / 2, the bottom one 0.1 m up.
+  EXPECT_GE(find(ls, "            2         10      0.2000E+02"), 0);
+  EXPECT_GE(find(ls, "            3         10      0.3990E+02"), 0);
+  EXPECT_GE(find(ls, "                                               0.2122E+00      0.2540E-03"), 0);
   EXPECT_GE(find(ls, "            KN.               M. "), 0);
   EXPECT_GE(find(ls, "           KN.             M.               KN.            M. "), 0);
   // Tip movements in metres; at 2 in = 0.0508 m (0.169 D) the tip is at Qmax = 50 kN and the
@@ -270,6 +274,22 @@ TEST(LoadSettlementReport, SiUnitsAndMetreDiameters) {
   EXPECT_NEAR(p.tipMovement, 2.0 / 39.37, 1e-15);
   EXPECT_NEAR(p.tipLoad, 50, 1e-12);
   EXPECT_NEAR(p.topLoad, 90, 1e-9);
+}
+
+TEST(LoadSettlementSolution, BatteredPile) {
+  // 20 degrees of batter: nodes down to 20 cos(20) ft, segments along the pile; the full skin
+  // friction still reaches the head once every segment has moved past 0.1 in.
+  auto ctx = englishPile();
+  ctx->pile.batterAngle = 20 * 3.1415927 / 180;
+  ctx->pile.elasticModulus = 1e18;
+  runLoadSettlement(*ctx);
+  const double c = std::cos(ctx->pile.batterAngle);
+  EXPECT_NEAR(ctx->settlement.curves[5].depth, 240 * c, 1e-9);
+  EXPECT_NEAR(ctx->settlement.curves[2].depth, 60 * c, 1e-9);
+  EXPECT_NEAR(ctx->settlement.points[9].topLoad, 50000 + kTotalSkinLb, 1e-6);
+  // The plot records give the distance along the pile: the bottom segment's middle at 18 ft.
+  const auto ps = lines(ctx->plot.text());
+  EXPECT_EQ(ps[44].substr(0, 13), "    0.180E+02");
 }
 
 }  // namespace

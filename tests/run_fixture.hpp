@@ -38,9 +38,16 @@ class TempFolder {
   }
   std::string read(const std::string& name) const { return readFile(path_ / name); }
   bool has(const std::string& name) const { return fs::exists(path_ / name); }
-  // Copies the files of an example folder of the source tree.
-  void copyExample(const std::string& example) const {
-    fs::copy(fs::path(TORVA_SOURCE_DIR) / "examples" / example, path_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  // Copies the input files of an example folder of the source tree (not the report and plot
+  // files a run of the example in place may have left there).
+  void copyExample(const std::string& example, const std::string& subfolder = "") const {
+    const fs::path target = subfolder.empty() ? path_ : path_ / subfolder;
+    fs::create_directories(target);
+    for (const auto& entry : fs::directory_iterator(fs::path(TORVA_SOURCE_DIR) / "examples" / example)) {
+      const std::string ext = entry.path().extension().string();
+      if (!entry.is_regular_file() || ext == ".out" || ext == ".plt") continue;
+      fs::copy_file(entry.path(), target / entry.path().filename(), fs::copy_options::overwrite_existing);
+    }
   }
   int fileCount() const {
     int n = 0;

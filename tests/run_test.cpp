@@ -234,8 +234,7 @@ TEST(RunSequence, ShortSoilProfileStopsWithCodeOne) {
 
 TEST(RunSequence, RelativeWorkingFolderResolvesTheNames) {
   TempFolder dir;
-  fs::create_directory(dir / "job");
-  fs::copy(fs::path(TORVA_SOURCE_DIR) / "examples" / "english-pipe", dir / "job", fs::copy_options::recursive);
+  dir.copyExample("english-pipe", "job");
   const fs::path previous = fs::current_path();
   fs::current_path(dir.path());
   Streams s;
