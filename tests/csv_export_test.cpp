@@ -196,7 +196,9 @@ TEST_P(H6CsvExport, SettlementTablesAgreeWithReportAndPlot) {
 
 INSTANTIATE_TEST_SUITE_P(Examples, H6CsvExport,
                          ::testing::Values(std::tuple{"english-pipe", "pipe24.out", "pipe24.plt"},
-                                           std::tuple{"si-pipe", "pipe610.out", "pipe610.plt"}));
+                                           std::tuple{"si-pipe", "pipe610.out", "pipe610.plt"},
+                                           std::tuple{"offshore-si", "offshore1500.out",
+                                                      "offshore1500.plt"}));
 
 TEST(H6CsvFormat, FieldsAndNumbers) {
   EXPECT_EQ(cli::csvField("API RP-2A (2010)"), "API RP-2A (2010)");

@@ -123,6 +123,22 @@ TEST(H6Results, ApiRowsMatchThePlotBlock) {
   }
 }
 
+TEST(H6Results, CptMethodsFollowTheReportOrder) {
+  const ExampleRun run("offshore-si", "offshore1500.out", "offshore1500.plt");
+  ASSERT_EQ(run.code, 0);
+  const AnalysisResults& r = run.results;
+  EXPECT_EQ(r.units.unitSystem, 2);
+  EXPECT_EQ(r.units.length, "m");
+  EXPECT_EQ(r.units.force, "kN");
+  EXPECT_EQ(r.units.movement, "m");
+  std::vector<int> order;
+  for (const MethodCurves& m : r.methods) order.push_back(m.designMethod);
+  EXPECT_EQ(order, (std::vector<int>{5, 1, 2, 3, 4, 6, 7, 8, 9}));
+  // Every table of the report is a printed method of the results.
+  for (const MethodCurves& m : r.methods)
+    EXPECT_EQ(m.printed, run.report.find(m.name) != std::string::npos) << m.name;
+}
+
 TEST(H6Results, InputErrorLeavesOnlyTheCode) {
   TempFolder folder;
   folder.copyExample("english-pipe");

@@ -16,13 +16,14 @@ namespace torva {
 struct AnalysisResults;   // torva/results.hpp
 
 // The version text and the four file names of a run. Relative paths resolve against the
-// working folder of the run.
+// working folder of the run. A report or plot path naming the input or CPT data file is refused
+// (completion code 2) before any file is created.
 struct RunFiles {
   std::string versionText;
   std::string inputPath;
   std::string reportPath;
   std::string plotPath;
-  std::string cptPath;
+  std::string cptPath;   // empty: no CPT data file, the CPT profile stays empty
 };
 
 // A calendar time stamp, local time.

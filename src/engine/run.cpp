@@ -276,10 +276,14 @@ const char* versionString() { return TORVA_VERSION; }
 
 extern "C" int32_t ITORVA(int32_t callCode) {
   if (callCode != 3) return 1;
-  torva::RunOptions options;
-  options.workingFolder = ".";
-  options.console = &std::cout;
-  options.consoleInput = &std::cin;
-  options.errors = &std::cerr;
-  return torva::runFromNamesFile(options);
+  try {
+    torva::RunOptions options;
+    options.workingFolder = ".";
+    options.console = &std::cout;
+    options.consoleInput = &std::cin;
+    options.errors = &std::cerr;
+    return torva::runFromNamesFile(options);
+  } catch (...) {
+    return torva::kInputError;   // nothing may reach the host
+  }
 }
