@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "capacity/print_points.hpp"
+#include "settlement/verification_curves.hpp"
 
 namespace torva {
 namespace {
@@ -78,9 +79,22 @@ TransferCurve transferCurve(const TzCurve& c, double depthBelowGround) {
   return t;
 }
 
+// The verification curves, once listed, are what the curve table holds at the end of the run
+// (also when the load-settlement solution itself was not performed).
+void fillVerification(const AnalysisContext& ctx, AnalysisResults& out) {
+  if (!ctx.settlement.record.verificationListed) return;
+  const int listed = std::min(ctx.verification.count, std::min(kMaxVerificationDepths, kMaxTzCurves));
+  for (int j = 1; j <= listed; ++j) {
+    const double depth = ctx.verification.depth[j];
+    if (verificationDepthValid(ctx, depth))
+      out.verificationCurves.push_back(transferCurve(ctx.settlement.curves[j], depth));
+  }
+}
+
 void fillSettlement(const AnalysisContext& ctx, AnalysisResults& out) {
   const SettlementState& st = ctx.settlement;
-  if (st.segmentCount < 1) return;   // no tip movement was solved
+  fillVerification(ctx, out);
+  if (!st.record.performed) return;
   out.settlementPerformed = true;
   const bool english = ctx.english();
   const ReportScale scale{english ? 12.0 : 1.0, english ? 1000.0 : 1.0};
@@ -89,7 +103,8 @@ void fillSettlement(const AnalysisContext& ctx, AnalysisResults& out) {
   // below the ground surface in ft / m.
   auto belowGround = [&](const TzCurve& c) { return c.depth / scale.perFoot - stickup; };
 
-  (void)belowGround;
+  for (const TzCurve& c : st.record.layerCurves) out.tzCurves.push_back(transferCurve(c, belowGround(c)));
+  for (const TzCurve& c : st.record.nodeCurves) out.nodeCurves.push_back(transferCurve(c, belowGround(c)));
 
   const int tipPoints = std::clamp(st.tipCurve.pointCount, 0, kTzCurvePoints);
   for (int k = 1; k <= tipPoints; ++k)
@@ -101,16 +116,11 @@ void fillSettlement(const AnalysisContext& ctx, AnalysisResults& out) {
         {p.topLoad / scale.perKip, p.topMovement, p.tipLoad / scale.perKip, p.tipMovement});
     LoadDistribution d;
     d.tipMovement = p.tipMovement;
+    int s = 0;
+    for (const DistributionRecord& r : st.record.distribution[m])
+      d.segments.push_back({++s, r.distanceFromHead / scale.perFoot, r.middleLoad / scale.perKip,
+                            r.middleMovement});
     out.distributions.push_back(std::move(d));
-  }
-
-  // The verification curves, when listed, are what the curve table holds at the end of the run.
-  const int listed = std::min(ctx.verification.count, std::min(kMaxVerificationDepths, kMaxTzCurves));
-  const int rows = std::min(ctx.soil.rowCount, kMaxSoilRows);
-  for (int j = 1; j <= listed && rows >= 1; ++j) {
-    const double depth = ctx.verification.depth[j];
-    if (!(depth >= 0 && depth <= ctx.soil.rows[rows].depth + 1e-6)) continue;
-    out.verificationCurves.push_back(transferCurve(st.curves[j], depth));
   }
 }
 

@@ -209,6 +209,8 @@ LoadSettlementPoint solveTipMovement(AnalysisContext& ctx, const PileModel& pile
   point.tipMovement = fromInches(u, kTipMovementsInches[m]);
   point.tipLoad = evaluateCurve(st.tipCurve, point.tipMovement);
   st.segmentCount = n;
+  const bool recorded = m >= 1 && m <= kTipMovementCount;
+  if (recorded) st.record.distribution[m].clear();
   st.nodeLoad[1] = point.tipLoad;
   st.nodeMovement[1] = point.tipMovement;
 
@@ -236,6 +238,7 @@ LoadSettlementPoint solveTipMovement(AnalysisContext& ctx, const PileModel& pile
                       .e(10, 3, r.middleLoad / u.perForce)
                       .x(3)
                       .e(10, 3, r.middleMovement));
+    if (recorded) st.record.distribution[m].push_back({a, r.middleLoad, r.middleMovement});
     st.segmentTransfer[s] = r.transfer;
     st.segmentShortening[s] = r.shortening;
     st.nodeLoad[s + 1] = r.topLoad;
@@ -260,8 +263,13 @@ void runLoadSettlement(AnalysisContext& ctx) {
     return;
   }
 
+  SettlementRecord& record = ctx.settlement.record;
   buildAndListLayerCurves(ctx, pile);
+  record.layerCurves.assign(ctx.settlement.curves.begin() + 1,
+                            ctx.settlement.curves.begin() + 1 + ctx.settlement.curveCount);
   buildNodeCurves(ctx, pile);
+  record.nodeCurves.assign(ctx.settlement.curves.begin() + 1,
+                           ctx.settlement.curves.begin() + 1 + ctx.settlement.curveCount);
   buildStiffnessTable(ctx, pile.totalLength, ctx.settlement.stiffness);
   buildQzCurve(ctx, ctx.settlement.tipCurve,
                ctx.settlement.curves[pile.segmentCount - 1].frictionAngle);
@@ -271,6 +279,7 @@ void runLoadSettlement(AnalysisContext& ctx) {
     ctx.settlement.points[m] = solveTipMovement(ctx, pile, m);
   }
   writeLoadSettlementTable(ctx, pile);
+  record.performed = true;
 }
 
 }  // namespace torva

@@ -19,6 +19,7 @@ struct DistributionRecord {
 
 struct SettlementRecord {
   bool performed = false;              // the load versus settlement table was written
+  bool verificationListed = false;     // the verification curves were listed (the curve table holds them)
   std::vector<TzCurve> layerCurves;    // the listed layer curves, in listing order
   std::vector<TzCurve> nodeCurves;     // node curves 1..N
   // Per tip movement 1..9, its segments from the tip upward.

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "settlement/curve_records.hpp"
+#include "settlement/settlement_record.hpp"
 
 namespace torva {
 
@@ -28,6 +29,9 @@ struct SettlementState {
 
   std::array<LoadSettlementPoint, kTipMovementCount + 1> points{};  // 1..9
   int unconvergedSegments = 0;  // segments that hit the pass limit, over all tip movements
+
+  // What the section lists, kept for the structured results of the run.
+  SettlementRecord record;
 };
 
 }  // namespace torva

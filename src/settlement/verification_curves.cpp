@@ -50,6 +50,7 @@ void reportVerificationCurves(AnalysisContext& ctx) {
     buildTzCurve(ctx, curve);
   }
   ctx.settlement.curveCount = count;
+  ctx.settlement.record.verificationListed = true;
 
   writeTzListingHead(ctx);
   ctx.plot.freeIntegers({validCount});
