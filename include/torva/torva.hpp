@@ -59,6 +59,17 @@ int32_t runAnalysis(const RunFiles& files, const RunOptions& options);
 // folder, or from the console when names.dat ends early.
 int32_t runFromNamesFile(const RunOptions& options);
 
+// One analysis without files: the data files' texts in, the report and plot texts out. The
+// names in `files` only label the report heading and error messages.
+struct MemoryRun {
+  RunFiles files;
+  std::string inputText;
+  std::optional<std::string> cptText;   // no CPT data file when empty
+  std::string report;                   // filled by the run
+  std::string plot;                     // filled by the run
+};
+int32_t runInMemory(MemoryRun& run, const RunOptions& options);
+
 // The engine's version.
 const char* versionString();
 

@@ -7,6 +7,7 @@
 #include "capacity/bearing_charts.hpp"
 #include "common/interpolate.hpp"
 #include "common/single.hpp"
+#include "input/cpt_profile.hpp"
 
 namespace torva {
 namespace {
@@ -141,9 +142,7 @@ double coneResistanceForTip(const AnalysisContext& ctx, int i) {
   const int count = std::clamp(ctx.cpt.pointCount, 0, kMaxCptPoints);
   if (count > 0) {
     const double z = ctx.capacity.pointDepth[std::clamp(i, 1, kMaxPointDepths)];
-    const std::span<const double> depths(ctx.cpt.depth.data() + 1, count);
-    const std::span<const double> values(ctx.cpt.coneResistance.data() + 1, count);
-    return interpolateHeld(depths, values, z) / toStress;
+    return cptProfileAt(ctx.cpt, z) / toStress;
   }
   return 2.8 * atmosphere(ctx) * s.blowCount;
 }

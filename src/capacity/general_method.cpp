@@ -33,6 +33,7 @@ void computeGeneralMethod(AnalysisContext& ctx) {
     tipArea = kQuarterPiMethods * (od * od - ide * ide) / toArea;
   }
 
+  const SegmentLocator segments(ctx);
   MethodResult& result = ctx.capacity.results[kGeneral];
   result.computed = true;
   result.tipResistance[1] = ctx.grid.segments[1].userUnitBearing * tipArea;
@@ -40,7 +41,7 @@ void computeGeneralMethod(AnalysisContext& ctx) {
   result.unitSideResistance[1] = segmentForPoint(ctx, 1).userUnitFriction;
   for (int k = 2; k <= points; ++k) {
     const double depth = (k - 1) * ctx.grid.verticalIncrement;
-    const Segment& holding = ctx.grid.segments[locateSegment(ctx, depth).index];
+    const Segment& holding = ctx.grid.segments[segments.locate(depth).index];
     const double factor = segmentForPoint(ctx, k).lrfdFrictionFactor;
     result.tipResistance[k] = holding.userUnitBearing * tipArea;
     result.skinFriction[k] = result.skinFriction[k - 1] + factor * holding.userUnitFriction *

@@ -2,6 +2,9 @@
 // Locating a vertical depth among the segments by accumulating their thicknesses from the top,
 // as the tip routine and the General method do.
 
+#include <algorithm>
+#include <array>
+
 #include "engine/context.hpp"
 
 namespace torva {
@@ -12,21 +15,43 @@ struct SegmentLocation {
   double thickness = 0;
 };
 
-// The first segment whose accumulated bottom is within 1e-6 of the depth or below it; a depth
-// below the whole grid takes the deepest segment (its straight line is then extended).
-inline SegmentLocation locateSegment(const AnalysisContext& ctx, double depth) {
-  SegmentLocation at;
-  const int n = ctx.grid.segmentCount < kMaxSegments ? ctx.grid.segmentCount : kMaxSegments;
-  double accumulated = 0;
-  for (int i = 1; i <= n; ++i) {
-    const Segment& s = ctx.grid.segments[i];
-    at.index = i;
-    at.top = accumulated;
-    at.thickness = s.bottom - s.top;
-    accumulated += at.thickness;
-    if (depth - accumulated <= 1e-6) break;
+// The accumulated segment bottoms, summed from the top once, so that every later look-up is a
+// binary search that finds the same segment (and the same accumulated top, to the last bit) as a
+// walk from the top would.
+class SegmentLocator {
+ public:
+  explicit SegmentLocator(const AnalysisContext& ctx) {
+    n_ = std::clamp(ctx.grid.segmentCount, 0, kMaxSegments);
+    double accumulated = 0;
+    for (int i = 1; i <= n_; ++i) {
+      const Segment& s = ctx.grid.segments[i];
+      thickness_[i] = s.bottom - s.top;
+      accumulated += thickness_[i];
+      bottom_[i] = accumulated;
+    }
   }
-  return at;
-}
+
+  // The first segment whose accumulated bottom is within 1e-6 of the depth or below it; a depth
+  // below the whole grid takes the deepest segment (its straight line is then extended).
+  SegmentLocation locate(double depth) const {
+    if (n_ < 1) return {};
+    const double* first = bottom_.data() + 1;
+    const double* found = std::partition_point(
+        first, first + n_, [depth](double bottom) { return depth - bottom > 1e-6; });
+    int i = static_cast<int>(found - first) + 1;
+    if (i > n_) i = n_;
+    return {i, bottom_[i - 1], thickness_[i]};
+  }
+
+  // The accumulated thickness of the segments above segment i.
+  double topOf(int i) const { return bottom_[std::clamp(i - 1, 0, n_)]; }
+  double thickness(int i) const { return thickness_[std::clamp(i, 0, n_)]; }
+  int count() const { return n_; }
+
+ private:
+  int n_ = 0;
+  std::array<double, kMaxSegments + 1> bottom_{};      // bottom_[0] = 0
+  std::array<double, kMaxSegments + 1> thickness_{};
+};
 
 }  // namespace torva

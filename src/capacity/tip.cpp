@@ -19,8 +19,8 @@ bool hasSidePairs(int code) {
 }
 
 // A value known at the boundaries (2i-1 top, 2i bottom), linear inside each segment.
-double boundaryValueAt(const AnalysisContext& ctx, const BoundaryArray& v, double depth) {
-  const SegmentLocation at = locateSegment(ctx, depth);
+double boundaryValueAt(const SegmentLocator& segments, const BoundaryArray& v, double depth) {
+  const SegmentLocation at = segments.locate(depth);
   const double top = v[2 * at.index - 1];
   const double bottom = v[2 * at.index];
   if (at.thickness <= 0) return top;
@@ -29,8 +29,8 @@ double boundaryValueAt(const AnalysisContext& ctx, const BoundaryArray& v, doubl
 
 // Cumulative plug friction at a depth: inside segment i it runs from C(2i-2) at the top to
 // C(2i-1) at the bottom.
-double plugFrictionAt(const AnalysisContext& ctx, const BoundaryArray& c, double depth) {
-  const SegmentLocation at = locateSegment(ctx, depth);
+double plugFrictionAt(const SegmentLocator& segments, const BoundaryArray& c, double depth) {
+  const SegmentLocation at = segments.locate(depth);
   const double top = c[2 * at.index - 2];
   const double bottom = c[2 * at.index - 1];
   if (at.thickness <= 0) return top;
@@ -44,23 +44,38 @@ struct ZoneIntegrals {
   double limit = 0;
 };
 
-ZoneIntegrals integrateTo(const AnalysisContext& ctx, const BoundaryArray& q,
-                          const BoundaryArray& m, double depth) {
-  const SegmentLocation at = locateSegment(ctx, depth);
-  ZoneIntegrals sum;
-  for (int i = 1; i < at.index; ++i) {
-    const double t = ctx.grid.segments[i].bottom - ctx.grid.segments[i].top;
-    sum.force += (q[2 * i - 1] + q[2 * i]) / 2 * t;
-    sum.limit += m[i] * t;
+// The integrals over whole segments are summed once from the top, in the order a walk from the
+// ground would add them, so each point costs one look-up and its partial segment.
+class ZoneIntegrator {
+ public:
+  ZoneIntegrator(const SegmentLocator& segments, const BoundaryArray& q, const BoundaryArray& m)
+      : segments_(segments), q_(q), m_(m) {
+    for (int i = 1; i <= segments.count(); ++i) {
+      const double t = segments.thickness(i);
+      force_[i] = force_[i - 1] + (q[2 * i - 1] + q[2 * i]) / 2 * t;
+      limit_[i] = limit_[i - 1] + m[i] * t;
+    }
   }
-  const int i = at.index;
-  const double part = depth - at.top;
-  const double top = q[2 * i - 1];
-  const double here = at.thickness > 0 ? top + (q[2 * i] - top) * part / at.thickness : top;
-  sum.force += (top + here) / 2 * part;
-  sum.limit += m[i] * part;
-  return sum;
-}
+
+  ZoneIntegrals to(double depth) const {
+    const SegmentLocation at = segments_.locate(depth);
+    const int i = at.index;
+    ZoneIntegrals sum{force_[i - 1], limit_[i - 1]};
+    const double part = depth - at.top;
+    const double top = q_[2 * i - 1];
+    const double here = at.thickness > 0 ? top + (q_[2 * i] - top) * part / at.thickness : top;
+    sum.force += (top + here) / 2 * part;
+    sum.limit += m_[i] * part;
+    return sum;
+  }
+
+ private:
+  const SegmentLocator& segments_;
+  const BoundaryArray& q_;
+  const BoundaryArray& m_;
+  std::array<double, kMaxSegments + 1> force_{};
+  std::array<double, kMaxSegments + 1> limit_{};
+};
 
 }  // namespace
 
@@ -73,6 +88,7 @@ void computeTipResistance(AnalysisContext& ctx, int code) {
   const int n = std::clamp(ctx.grid.segmentCount, 0, kMaxSegments);
   const int points = std::clamp(ctx.grid.penetrationPointCount, 0, kMaxPoints);
   if (n < 1) return;
+  const SegmentLocator segments(ctx);
 
   const double od = pile.outsideDiameter;
   const double ide = pile.enhancedEndInsideDiameter;
@@ -146,12 +162,13 @@ void computeTipResistance(AnalysisContext& ctx, int code) {
   const double h = 1.5 * od / toLength;
   const double dv = ctx.grid.verticalIncrement;
   PointArray& z = ctx.capacity.pointDepth;
+  const ZoneIntegrator zone(segments, plugged, limit);
   PointArray upperForce{}, upperLimit{};
   ZoneIntegrals previous;
   for (int k = 1; k <= points; ++k) {
     const double d = (k - 1) * dv;
     z[k] = k >= 2 ? d - h : d;
-    if (k >= 2 && z[k] >= 1e-4) previous = integrateTo(ctx, plugged, limit, z[k]);
+    if (k >= 2 && z[k] >= 1e-4) previous = zone.to(z[k]);
     upperForce[k] = previous.force;
     upperLimit[k] = previous.limit;
   }
@@ -159,7 +176,7 @@ void computeTipResistance(AnalysisContext& ctx, int code) {
   PointArray zoneForce{}, zoneLimit{};
   for (int k = 1; k <= points; ++k) {
     z[k] = (k - 1) * dv + h;
-    if (z[k] >= 1e-4) previous = integrateTo(ctx, plugged, limit, z[k]);
+    if (z[k] >= 1e-4) previous = zone.to(z[k]);
     zoneForce[k] = (previous.force - upperForce[k]) / (2 * h);
     zoneLimit[k] = (previous.limit - upperLimit[k]) / (2 * h);
   }
@@ -194,9 +211,9 @@ void computeTipResistance(AnalysisContext& ctx, int code) {
     double bearing = zoneForce[k];
     if (bearing - zoneLimit[k] > 1e-6) bearing = zoneLimit[k];
 
-    double capacity = boundaryValueAt(ctx, unplugged, d);
+    double capacity = boundaryValueAt(segments, unplugged, d);
     if (d - pile.enhancedEndLength > 1e-6) {
-      capacity -= plugFrictionAt(ctx, plug, d - pile.enhancedEndLength);
+      capacity -= plugFrictionAt(segments, plug, d - pile.enhancedEndLength);
     }
 
     double tip = bearing;
@@ -210,7 +227,7 @@ void computeTipResistance(AnalysisContext& ctx, int code) {
         flag = kPlugFriction;
         pluggedArm = false;
       } else if (code == kCodeGeneral &&
-                 isGranular(ctx.grid.segments[locateSegment(ctx, d).index])) {
+                 isGranular(ctx.grid.segments[segments.locate(d).index])) {
         // No end bearing of its own in sand: the General method takes such a tip as plugged.
       } else if (capacity - bearing <= 1e-6) {
         tip = capacity;

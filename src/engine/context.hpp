@@ -160,6 +160,7 @@ struct SoilProfile {
 
 struct CptProfile {
   int pointCount = 0;
+  bool depthsIncreasing = false;   // set by the reader; allows a binary search of the depths
   std::array<double, kMaxCptPoints + 1> depth{};
   std::array<double, kMaxCptPoints + 1> coneResistance{};   // psf / kPa
 };

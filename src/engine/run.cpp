@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -89,16 +90,17 @@ class Run {
 
   // Phases 3 to 11, after the file names are known.
   int32_t analyse() {
-    try {
-      phases();
-    } catch (const InputError& e) {
-      fatal(e.describe());
-    } catch (const std::bad_alloc&) {
-      fatal("torva: the analysis stopped: out of memory");
-    } catch (const std::exception& e) {
-      fatal(std::string("torva: the analysis stopped: ") + e.what());
-    }
-    return close();
+    return closing([&] { phases(); });
+  }
+
+  // Phases 4 to 11 without files: the report and plot stay in the writers' buffers.
+  int32_t analyseInMemory(const std::string& inputText, const std::optional<std::string>& cptText) {
+    return closing([&] {
+      ctx_.report.setOpen(true);
+      writeReportHeading(ctx_, ctx_.options.fixedClock ? *ctx_.options.fixedClock : localNow());
+      ctx_.plot.setOpen(true);
+      analyseTexts(inputText, cptText ? &*cptText : nullptr);
+    });
   }
 
   // A fatal error: code 2, the line in the report when it is open and on standard error.
@@ -124,6 +126,21 @@ class Run {
   }
 
  private:
+  // Runs the phases, turns a fatal error into code 2 with its message, and closes the files.
+  template <typename Phases>
+  int32_t closing(Phases phases) {
+    try {
+      phases();
+    } catch (const InputError& e) {
+      fatal(e.describe());
+    } catch (const std::bad_alloc&) {
+      fatal("torva: the analysis stopped: out of memory");
+    } catch (const std::exception& e) {
+      fatal(std::string("torva: the analysis stopped: ") + e.what());
+    }
+    return close();
+  }
+
   void phases() {
     const RunFiles& files = ctx_.files;
     const fs::path inputPath = resolve(ctx_.options, files.inputPath);
@@ -165,10 +182,17 @@ class Run {
       throw InputError{files.cptPath, 0, "cptPath", "cannot read the CPT data file"};
     }
 
+    analyseTexts(inputText, useCpt ? &cptText : nullptr);
+  }
+
+  // Phases 6 to 10 on the texts of the data files (no CPT file when cptText is null). The
+  // report is open and its heading written.
+  void analyseTexts(const std::string& inputText, const std::string* cptText) {
+    const RunFiles& files = ctx_.files;
     // Phase 6: the data files, read whole; the labels of the unit system.
     readInputFile(ctx_, inputText, files.inputPath);
     setUnitLabels(ctx_);
-    if (useCpt) readCptFile(ctx_, cptText, files.cptPath);
+    if (cptText) readCptFile(ctx_, *cptText, files.cptPath);
 
     // Phase 7: the soil must reach two diameters below the tip.
     if (!checkSoilExtent(ctx_)) {
@@ -267,6 +291,18 @@ int32_t runFromNamesFile(const RunOptions& options) {
     }
     Run run(*ctx);
     return run.analyse();
+  });
+}
+
+int32_t runInMemory(MemoryRun& memory, const RunOptions& options) {
+  return guarded(options, [&]() -> int32_t {
+    auto ctx = startState(options);
+    ctx->files = memory.files;
+    Run run(*ctx);
+    const int32_t code = run.analyseInMemory(memory.inputText, memory.cptText);
+    memory.report = ctx->report.text();
+    memory.plot = ctx->plot.text();
+    return code;
   });
 }
 

@@ -1,5 +1,6 @@
 #include "input/input_file.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -210,6 +211,7 @@ void readCptFile(AnalysisContext& ctx, const std::string& text, const std::strin
     r.readRecord(rec2);
   }
   cpt.pointCount = pointCount > 0 ? pointCount : 0;
+  cpt.depthsIncreasing = std::is_sorted(cpt.depth.begin() + 1, cpt.depth.begin() + 1 + cpt.pointCount);
 }
 
 }  // namespace torva

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/single.hpp"
+#include "input/cpt_profile.hpp"
 
 namespace torva {
 
@@ -68,20 +69,7 @@ double coneResistanceAt(const AnalysisContext& ctx, int i) {
   int p = std::clamp(cpt.pointCount, 0, kMaxCptPoints);
   double q = seg.coneResistance;
   if (q < 1e-5 && p >= 1) {
-    double z = ctx.capacity.pointDepth[std::clamp(i, 1, kMaxPointDepths)];
-    if (z <= cpt.depth[1]) {
-      q = cpt.coneResistance[1];
-    } else {
-      q = cpt.coneResistance[p];   // below the last profile depth
-      for (int j = 2; j <= p; ++j) {
-        if (z <= cpt.depth[j]) {
-          q = cpt.coneResistance[j] - (cpt.depth[j] - z) *
-                                          (cpt.coneResistance[j] - cpt.coneResistance[j - 1]) /
-                                          (cpt.depth[j] - cpt.depth[j - 1]);
-          break;
-        }
-      }
-    }
+    q = cptProfileAt(cpt, ctx.capacity.pointDepth[std::clamp(i, 1, kMaxPointDepths)]);
   }
   if (ctx.english()) q /= 1000.0;   // psf to ksf, from the soil row or the profile alike
   if (seg.coneResistance < 1e-5 && p == 0) {

@@ -1,5 +1,6 @@
 #include "report/fortran_format.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,9 +30,12 @@ std::string nonFinite(double value, int width) {
 
 std::string formatF(double value, int width, int decimals) {
   if (!std::isfinite(value)) return nonFinite(value, width);
+  // to_chars rounds the exact binary value to nearest, ties to even, as the Fortran run-time does.
   char buf[400];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(value));
-  std::string digits = buf;
+  const auto fixed = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
+                                   std::chars_format::fixed, decimals < 0 ? 0 : decimals);
+  if (fixed.ec != std::errc()) return stars(width);
+  std::string digits(buf, fixed.ptr);
   if (decimals == 0) digits += '.';
   const bool negative = std::signbit(value);
   // The leading zero of a value below 1 is dropped when the field has no room for it.
@@ -56,9 +60,11 @@ std::string formatE(double value, int width, int decimals) {
   } else {
     // d significant digits: the mantissa 0.ddd times 10^exponent.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", decimals > 0 ? decimals - 1 : 0, magnitude);
+    const auto sci = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
+                                   decimals > 0 ? decimals - 1 : 0);
+    if (sci.ec != std::errc()) return stars(width);
     // buf holds D.DDDe+XX
-    std::string s = buf;
+    std::string s(buf, sci.ptr);
     std::size_t epos = s.find('e');
     std::string digits;
     for (std::size_t c = 0; c < epos; ++c)
