@@ -48,4 +48,21 @@ int pointFrictionValues(AnalysisContext& ctx, const BoundaryArray& frictionPair,
 void storeSkinFriction(AnalysisContext& ctx, int methodCode, int pointCount,
                        const PointArray& unitSide, const PointArray& increments);
 
+// The routine of UWA, FUGRO and ICP/MTD: clay and silt segments take the shared clay rule, sand
+// segments the method's own rule sandFriction(i, segment) -> (f_top, f_bot); the pairs are the
+// method's UnitResistance side pairs, and the skin friction is integrated from them.
+template <typename SandRule>
+void runSandClayMethod(AnalysisContext& ctx, int methodCode, SandRule sandFriction) {
+  const int n = segmentsToProcess(ctx);
+  BoundaryArray& side = ctx.capacity.sidePairs[methodCode];
+  for (int i = 1; i <= n; ++i) {
+    const Segment& seg = ctx.grid.segments[i];
+    const std::pair<double, double> pair =
+        seg.soilType > 1 ? cptClayFriction(ctx, i) : sandFriction(i, seg);
+    side[2 * i - 1] = pair.first;
+    side[2 * i] = pair.second;
+  }
+  integrateSkinFriction(ctx, methodCode);
+}
+
 }  // namespace torva

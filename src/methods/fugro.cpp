@@ -8,10 +8,6 @@
 namespace torva {
 
 namespace {
-
-constexpr int topOf(int i) { return 2 * i - 1; }
-constexpr int bottomOf(int i) { return 2 * i; }
-
 }  // namespace
 
 double fugroSandFriction(double qc, double stressRatio, double r, bool tension) {
@@ -23,28 +19,18 @@ double fugroSandFriction(double qc, double stressRatio, double r, bool tension) 
 }
 
 void runFugro(AnalysisContext& ctx) {
-  const int n = segmentsToProcess(ctx);
   const double pa = referencePressure(ctx);
   const bool tension = ctx.load.loadingType == 1;
   const double d = ctx.pile.outsideDiameter;
   const double di = ctx.pile.enhancedEndInsideDiameter;
   const double radius = 0.5 * d * std::sqrt(1.0 - (di / d) * (di / d));
-  BoundaryArray& side = ctx.capacity.sidePairs[kCodeFugro];
 
-  for (int i = 1; i <= n; ++i) {
-    const Segment& seg = ctx.grid.segments[i];
-    if (seg.soilType > 1) {
-      auto [fTop, fBot] = cptClayFriction(ctx, i);
-      side[topOf(i)] = fTop;
-      side[bottomOf(i)] = fBot;
-      continue;
-    }
+  runSandClayMethod(ctx, kCodeFugro, [&](int i, const Segment& seg) {
     double qc = coneResistanceAt(ctx, i);
     double r = std::max(1e-5, distanceToTip(ctx, i)) / radius;
-    side[topOf(i)] = fugroSandFriction(qc, seg.stressTop / pa, r, tension);
-    side[bottomOf(i)] = fugroSandFriction(qc, seg.stressBottom / pa, r, tension);
-  }
-  integrateSkinFriction(ctx, kCodeFugro);
+    return std::pair<double, double>{fugroSandFriction(qc, seg.stressTop / pa, r, tension),
+                                     fugroSandFriction(qc, seg.stressBottom / pa, r, tension)};
+  });
 }
 
 }  // namespace torva

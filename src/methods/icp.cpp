@@ -13,10 +13,6 @@ namespace {
 // Radial displacement of the dilation term: 0.02 mm, or its value in inches.
 constexpr double kRadialDisplacementMm = 0.02;
 constexpr double kRadialDisplacementIn = 0.0007874015719;
-
-constexpr int topOf(int i) { return 2 * i - 1; }
-constexpr int bottomOf(int i) { return 2 * i; }
-
 }  // namespace
 
 double icpDilation(const AnalysisContext& ctx, double qc, double stressBottom) {
@@ -32,21 +28,12 @@ double icpDilation(const AnalysisContext& ctx, double qc, double stressBottom) {
 }
 
 void runIcp(AnalysisContext& ctx) {
-  const int n = segmentsToProcess(ctx);
   const double pa = referencePressure(ctx);
   const double radius = equivalentRadius(ctx);
   const bool tension = ctx.load.loadingType == 1;
   const bool openTip = ctx.pile.enhancedEndInsideDiameter > 1e-5;
-  BoundaryArray& side = ctx.capacity.sidePairs[kCodeIcp];
 
-  for (int i = 1; i <= n; ++i) {
-    const Segment& seg = ctx.grid.segments[i];
-    if (seg.soilType > 1) {
-      auto [fTop, fBot] = cptClayFriction(ctx, i);
-      side[topOf(i)] = fTop;
-      side[bottomOf(i)] = fBot;
-      continue;
-    }
+  runSandClayMethod(ctx, kCodeIcp, [&](int i, const Segment& seg) {
     double qc = coneResistanceAt(ctx, i);
     double r = std::max(8.0, std::max(1e-5, distanceToTip(ctx, i)) / radius);
     double dilation = icpDilation(ctx, qc, seg.stressBottom);
@@ -58,10 +45,8 @@ void runIcp(AnalysisContext& ctx) {
       if (openTip) bracket *= 0.9;
       return bracket * tanDelta;
     };
-    side[topOf(i)] = end(seg.stressTop);
-    side[bottomOf(i)] = end(seg.stressBottom);
-  }
-  integrateSkinFriction(ctx, kCodeIcp);
+    return std::pair<double, double>{end(seg.stressTop), end(seg.stressBottom)};
+  });
 }
 
 }  // namespace torva

@@ -14,10 +14,6 @@ constexpr double kReferenceInnerDiameterM = 1.5;
 // Four times the radial displacement of the dilation term (0.02 mm), in mm or in inches.
 constexpr double kDilationDisplacementMm = 0.08;
 constexpr double kDilationDisplacementIn = 0.0031496062874794006;
-
-constexpr int topOf(int i) { return 2 * i - 1; }
-constexpr int bottomOf(int i) { return 2 * i; }
-
 }  // namespace
 
 double incrementalFillingRatio(const AnalysisContext& ctx) {
@@ -32,22 +28,13 @@ double effectiveAreaRatio(const AnalysisContext& ctx) {
 }
 
 void runUwa(AnalysisContext& ctx) {
-  const int n = segmentsToProcess(ctx);
   const double pa = referencePressure(ctx);
   const double d = ctx.pile.outsideDiameter;
   const bool tension = ctx.load.loadingType == 1;
   const double areaRatioTerm = std::pow(effectiveAreaRatio(ctx), 0.3);
   const double displacement = ctx.english() ? kDilationDisplacementIn : kDilationDisplacementMm;
-  BoundaryArray& side = ctx.capacity.sidePairs[kCodeUwa];
 
-  for (int i = 1; i <= n; ++i) {
-    const Segment& seg = ctx.grid.segments[i];
-    if (seg.soilType > 1) {
-      auto [fTop, fBot] = cptClayFriction(ctx, i);
-      side[topOf(i)] = fTop;
-      side[bottomOf(i)] = fBot;
-      continue;
-    }
+  runSandClayMethod(ctx, kCodeUwa, [&](int i, const Segment& seg) {
     double qc = coneResistanceAt(ctx, i);
     double hD = std::max(2.0, std::max(1e-5, distanceToTip(ctx, i)) / d);
     double stationary = 0.03 * qc * areaRatioTerm / std::sqrt(hD);
@@ -60,10 +47,8 @@ void runUwa(AnalysisContext& ctx) {
       if (tension) f = 0.75 * f;
       return f * tanDelta;
     };
-    side[topOf(i)] = end(seg.stressTop);
-    side[bottomOf(i)] = end(seg.stressBottom);
-  }
-  integrateSkinFriction(ctx, kCodeUwa);
+    return std::pair<double, double>{end(seg.stressTop), end(seg.stressBottom)};
+  });
 }
 
 }  // namespace torva

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -73,17 +72,14 @@ std::string formatE(double value, int width, int decimals) {
     if (decimals == 0) digits.clear();
     mantissa = digits;
   }
-  std::string exp;
+  // E+dd for exponents up to 99, +ddd (the letter dropped) up to 999.
   const int absExp = std::abs(exponent);
-  char ebuf[16];
-  if (absExp <= 99) {
-    std::snprintf(ebuf, sizeof ebuf, "E%c%02d", exponent < 0 ? '-' : '+', absExp);
-  } else if (absExp <= 999) {
-    std::snprintf(ebuf, sizeof ebuf, "%c%03d", exponent < 0 ? '-' : '+', absExp);
-  } else {
-    return stars(width);
-  }
-  exp = ebuf;
+  if (absExp > 999) return stars(width);
+  std::string exp = absExp <= 99 ? "E" : "";
+  exp += exponent < 0 ? '-' : '+';
+  if (absExp > 99) exp += static_cast<char>('0' + absExp / 100);
+  exp += static_cast<char>('0' + absExp / 10 % 10);
+  exp += static_cast<char>('0' + absExp % 10);
   std::string body = "0." + mantissa + exp;
   int needed = static_cast<int>(body.size()) + (negative ? 1 : 0);
   if (needed > width) {
@@ -96,10 +92,13 @@ std::string formatE(double value, int width, int decimals) {
 
 std::string formatI(long long value, int width, int minDigits) {
   if (minDigits == 0 && value == 0) return std::string(width, ' ');
+  const unsigned long long magnitude =
+      value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%0*llu", minDigits < 1 ? 1 : (minDigits > 24 ? 24 : minDigits),
-                static_cast<unsigned long long>(value < 0 ? -value : value));
-  std::string s = buf;
+  const auto end = std::to_chars(buf, buf + sizeof buf, magnitude).ptr;
+  std::string s(buf, end);
+  const int digits = minDigits < 1 ? 1 : (minDigits > 24 ? 24 : minDigits);
+  if (static_cast<int>(s.size()) < digits) s.insert(0, static_cast<std::size_t>(digits) - s.size(), '0');
   if (value < 0) s = "-" + s;
   return padLeft(s, width);
 }
