@@ -101,6 +101,7 @@ std::string tzCurvesCsv(const AnalysisResults& r) {
     }
   };
   curves("layer", r.tzCurves);
+  curves("node", r.nodeCurves);
   curves("verification", r.verificationCurves);
   return c.text;
 }

@@ -15,7 +15,8 @@ std::string capacityCsv(const AnalysisResults& r);
 std::string loadSettlementCsv(const AnalysisResults& r);
 // load_distribution.csv: the segment middles of the nine tip movements.
 std::string loadDistributionCsv(const AnalysisResults& r);
-// tz_curves.csv: the listed layer curves, then the verification curves.
+// tz_curves.csv: the layer curves listed in the report, the node curves of the solution (ground
+// surface to tip), then the verification curves.
 std::string tzCurvesCsv(const AnalysisResults& r);
 // tip_curve.csv: the points of the tip (Q-z) curve.
 std::string tipCurveCsv(const AnalysisResults& r);

@@ -20,6 +20,7 @@ constexpr double kPlotWidth = 312;
 constexpr double kPlotHeight = 300;
 constexpr double kLegendX = kLeft + kPlotWidth + 18;
 constexpr double kLegendRow = 15;
+constexpr std::size_t kLegendRows = 24;   // a longer legend ends with a count of the rest
 
 std::string fixed(double v, int decimals) {
   char buf[64];
@@ -96,7 +97,8 @@ std::string svgChart(const ChartSpec& spec) {
     return spec.yDownward ? kTop + f * kPlotHeight : kTop + (1 - f) * kPlotHeight;
   };
 
-  const double legendHeight = spec.series.size() * kLegendRow;
+  const std::size_t legendEntries = std::min(spec.series.size(), kLegendRows);
+  const double legendHeight = legendEntries * kLegendRow;
   const double height = std::max(kTop + kPlotHeight + 50, kTop + legendHeight + 20);
 
   std::string o;
@@ -159,6 +161,14 @@ std::string svgChart(const ChartSpec& spec) {
         o += "<circle cx=\"" + px(sx(x)) + "\" cy=\"" + px(sy(y)) + "\" r=\"2.2\" fill=\"" +
              colour + "\"/>\n";
       }
+    }
+    if (k + 1 >= kLegendRows && spec.series.size() > kLegendRows) {
+      if (k + 1 == kLegendRows) {
+        const double ly = kTop + 6 + k * kLegendRow;
+        o += "<text class=\"legend\" x=\"" + px(kLegendX) + "\" y=\"" + px(ly + 4) + "\">and " +
+             std::to_string(spec.series.size() - k) + " more</text>\n";
+      }
+      continue;
     }
     const double ly = kTop + 6 + k * kLegendRow;
     o += "<line x1=\"" + px(kLegendX) + "\" y1=\"" + px(ly) + "\" x2=\"" + px(kLegendX + 18) +

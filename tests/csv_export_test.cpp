@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -66,8 +67,11 @@ struct Outputs {
   std::vector<std::string> report, plot;
   std::map<std::string, std::vector<Row>> csv;
 
-  Outputs(const std::string& example, const std::string& out, const std::string& plt) {
+  // `edit` changes the copied example before the run.
+  Outputs(const std::string& example, const std::string& out, const std::string& plt,
+          const std::function<void(const TempFolder&)>& edit = nullptr) {
     folder.copyExample(example);
+    if (edit) edit(folder);
     AnalysisResults results;
     RunOptions options;
     options.workingFolder = folder.path();
@@ -191,6 +195,30 @@ TEST_P(H6CsvExport, SettlementTablesAgreeWithReportAndPlot) {
     EXPECT_NEAR(std::stod(layer[p][2]), listed[p][0], exponentTolerance(listed[p][0], 4)) << p;
     EXPECT_NEAR(std::stod(layer[p][5]), listed[p][1], exponentTolerance(listed[p][1], 4)) << p;
     EXPECT_NEAR(std::stod(layer[p][6]), listed[p][2], exponentTolerance(listed[p][2], 4)) << p;
+  }
+}
+
+// A battered pile in tension: two length columns and the self weight.
+TEST(H6CsvBattered, TensionRowsAgreeWithTheReportTables) {
+  const Outputs o("english-pipe", "pipe24.out", "pipe24.plt", [](const TempFolder& f) {
+    std::string text = f.read("pipe24.inp");
+    text.replace(text.find("0.0 0.0 0.0\n"), 12, "0.0 0.0 10.0\n");   // batter 10 degrees
+    text.replace(text.find("\n2 1.0\n"), 7, "\n1 1.0\n");           // tension
+    f.write("pipe24.inp", text);
+  });
+  ASSERT_EQ(o.code, 0);
+  const std::vector<Row>& csv = o.csv.at("capacity.csv");
+  EXPECT_EQ(csv[0][5], "self_weight_kip");
+  std::vector<Row> api;
+  for (const Row& r : csv)
+    if (r[0] == "API RP-2A (2010)" && r[9] == "1") api.push_back(r);
+  const auto table = o.table("API RP-2A (2010)");
+  ASSERT_EQ(table.size(), api.size());
+  ASSERT_FALSE(api.empty());
+  for (std::size_t k = 0; k < api.size(); ++k) {
+    ASSERT_EQ(table[k].size(), 5u);
+    for (int c = 0; c < 5; ++c)
+      EXPECT_NEAR(std::stod(api[k][c + 2]), table[k][c], fixedTolerance(c < 2 ? 2 : 1)) << k;
   }
 }
 

@@ -113,6 +113,18 @@ TEST(H6HtmlReport, RunWithoutSettlementSaysSo) {
   EXPECT_NE(page.find("load-settlement analysis was not performed"), std::string::npos);
 }
 
+TEST(H6SvgChart, LongLegendEndsWithACount) {
+  cli::ChartSpec spec;
+  spec.title = "t-z curves";
+  for (int k = 1; k <= 40; ++k)
+    spec.series.push_back({"curve " + std::to_string(k), {{0, 0}, {1, 1.0 * k}}});
+  const std::string svg = cli::svgChart(spec);
+  EXPECT_EQ(count(svg, "<polyline"), 40);   // every curve is drawn
+  EXPECT_NE(svg.find(">curve 23</text>"), std::string::npos);
+  EXPECT_EQ(svg.find(">curve 24</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">and 17 more</text>"), std::string::npos);
+}
+
 TEST(H6SvgChart, TicksAreRoundSteps) {
   struct Case { double lo, hi, step, top; int decimals; };
   for (const Case& c : {Case{0, 290.6, 50, 300, 0}, Case{0, 0.43, 0.1, 0.5, 1},

@@ -89,6 +89,19 @@ TEST(H6Results, EnglishPipeHoldsMethodsUnitsAndSettlement) {
   for (std::size_t m = 1; m < 9; ++m)
     EXPECT_GT(r.loadSettlement[m].topLoad, r.loadSettlement[m - 1].topLoad);
   EXPECT_EQ(r.tipCurve.size(), 10u);
+  // Five layers at least 0.11 ft thick, three listed curves each; 13 pile segments (the
+  // printed rows), so 13 node curves from the ground surface to the tip.
+  EXPECT_EQ(r.tzCurves.size(), 15u);
+  ASSERT_EQ(r.nodeCurves.size(), 13u);
+  EXPECT_NEAR(r.nodeCurves.front().depth, 0.0, 1e-9);
+  EXPECT_NEAR(r.nodeCurves.back().depth, 60.0, 1e-9);
+  ASSERT_EQ(r.distributions.size(), 9u);
+  for (const LoadDistribution& d : r.distributions) {
+    ASSERT_EQ(d.segments.size(), 13u);
+    // From the tip upward: the first middle is half a segment (62 ft / 13) above the tip.
+    EXPECT_NEAR(d.segments.front().distanceFromHead, 62.0 - 0.5 * 62.0 / 13, 1e-9);
+    EXPECT_GT(d.segments.back().middleLoad, d.segments.front().middleLoad);
+  }
   // Verification depths 20 and 56 ft, both inside the soil.
   ASSERT_EQ(r.verificationCurves.size(), 2u);
   EXPECT_DOUBLE_EQ(r.verificationCurves[1].depth, 56.0);

@@ -97,7 +97,7 @@ TEST(RunControlErrors, UnusableRunControlFiles) {
     const char* expected;   // after the folder
   };
   const Case cases[] = {
-      {nullptr, "", "names.dat: cannot open the run-control file"},
+      {nullptr, "", "names.dat: expected the run-control file, found none"},
       {"", "", "names.dat:1: versionText: expected a line of text, found the end of the file"},
       {"v\nx\ny\n", "", "names.dat:4: reserved number: expected an integer, found the end of the file"},
       {"v\nx\ny\npile.inp\n", "", "names.dat:4: reserved number: expected an integer, found 'pile.inp'"},

@@ -134,11 +134,11 @@ TEST(RunSequence, OutputNamingADataFileIsRefused) {
   };
   const Case cases[] = {
       {{"v", "pipe24.inp", "pipe24.inp", "pipe24.plt", "pipe24.cpt"},
-       "pipe24.inp: reportPath: names the same file as the data file 'pipe24.inp'; it would be overwritten\n"},
+       "pipe24.inp: reportPath: expected a file apart from the data file 'pipe24.inp', found the same file (it would be overwritten)\n"},
       {{"v", "pipe24.inp", "pipe24.out", "./sub/../pipe24.cpt", "pipe24.cpt"},
-       "./sub/../pipe24.cpt: plotPath: names the same file as the data file 'pipe24.cpt'; it would be overwritten\n"},
+       "./sub/../pipe24.cpt: plotPath: expected a file apart from the data file 'pipe24.cpt', found the same file (it would be overwritten)\n"},
       {{"v", "pipe24.inp", "link.inp", "pipe24.plt", "pipe24.cpt"},
-       "link.inp: reportPath: names the same file as the data file 'pipe24.inp'; it would be overwritten\n"},
+       "link.inp: reportPath: expected a file apart from the data file 'pipe24.inp', found the same file (it would be overwritten)\n"},
   };
   for (const Case& c : cases) {
     TempFolder dir;
@@ -181,10 +181,10 @@ TEST(RunSequence, MissingDataFiles) {
     fs::remove(dir / "pipe24.inp");
     Streams s;
     EXPECT_EQ(runFromNamesFile(optionsFor(dir, s)), kInputError);
-    EXPECT_EQ(s.errors.str(), "pipe24.inp: inputPath: cannot read the input data file\n");
+    EXPECT_EQ(s.errors.str(), "pipe24.inp: inputPath: expected a readable input data file, found none\n");
     EXPECT_FALSE(dir.has("pipe24.inp"));   // not created
     EXPECT_FALSE(dir.has("pipe24.plt"));   // opened after the input data file
-    EXPECT_NE(dir.read("pipe24.out").find("pipe24.inp: inputPath: cannot read"), std::string::npos);
+    EXPECT_NE(dir.read("pipe24.out").find("pipe24.inp: inputPath: expected a readable input data file"), std::string::npos);
   }
   {
     TempFolder dir;
@@ -192,14 +192,14 @@ TEST(RunSequence, MissingDataFiles) {
     fs::remove(dir / "pipe24.cpt");
     Streams s;
     EXPECT_EQ(runFromNamesFile(optionsFor(dir, s)), kInputError);
-    EXPECT_EQ(s.errors.str(), "pipe24.cpt: cptPath: cannot read the CPT data file\n");
+    EXPECT_EQ(s.errors.str(), "pipe24.cpt: cptPath: expected a readable CPT data file, found none\n");
     EXPECT_TRUE(dir.has("pipe24.plt"));
   }
   {
     TempFolder dir;   // no names.dat: nothing is created
     Streams s;
     EXPECT_EQ(runFromNamesFile(optionsFor(dir, s)), kInputError);
-    EXPECT_EQ(s.errors.str(), (dir / "names.dat").string() + ": cannot open the run-control file\n");
+    EXPECT_EQ(s.errors.str(), (dir / "names.dat").string() + ": expected the run-control file, found none\n");
     EXPECT_EQ(dir.fileCount(), 0);
   }
 }

@@ -163,7 +163,7 @@ class Run {
 
     // Phase 4: the report and its heading.
     if (!report_.open(reportPath)) {
-      throw InputError{files.reportPath, 0, "reportPath", "cannot create the report file"};
+      throw InputError{files.reportPath, 0, "reportPath", "expected a report file that can be written, found none could be created"};
     }
     ctx_.report.setOpen(true);
     writeReportHeading(ctx_, ctx_.options.fixedClock ? *ctx_.options.fixedClock : localNow());
@@ -171,15 +171,15 @@ class Run {
     // Phase 5: input data file, plot data file, CPT data file, in this order.
     std::string inputText;
     if (!readWholeFile(inputPath, inputText)) {
-      throw InputError{files.inputPath, 0, "inputPath", "cannot read the input data file"};
+      throw InputError{files.inputPath, 0, "inputPath", "expected a readable input data file, found none"};
     }
     if (!plot_.open(plotPath)) {
-      throw InputError{files.plotPath, 0, "plotPath", "cannot create the plot data file"};
+      throw InputError{files.plotPath, 0, "plotPath", "expected a plot data file that can be written, found none could be created"};
     }
     ctx_.plot.setOpen(true);
     std::string cptText;
     if (useCpt && !readWholeFile(cptPath, cptText)) {
-      throw InputError{files.cptPath, 0, "cptPath", "cannot read the CPT data file"};
+      throw InputError{files.cptPath, 0, "cptPath", "expected a readable CPT data file, found none"};
     }
 
     analyseTexts(inputText, useCpt ? &cptText : nullptr);
@@ -217,7 +217,8 @@ class Run {
                        const fs::path& data, const std::string& dataName) {
     if (sameFile(out, data)) {
       throw InputError{outName, 0, field,
-                       "names the same file as the data file '" + dataName + "'; it would be overwritten"};
+                       "expected a file apart from the data file '" + dataName +
+                           "', found the same file (it would be overwritten)"};
     }
   }
 

@@ -46,7 +46,7 @@ void readRunControl(AnalysisContext& ctx, const std::filesystem::path& namesFile
   const std::string name = namesFile.string();
 
   std::ifstream in(namesFile, std::ios::binary);
-  if (!in) throw InputError{name, 0, "", "cannot open the run-control file"};
+  if (!in) throw InputError{name, 0, "", "expected the run-control file, found none"};
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
   ListReader r(text, name);
