@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <system_error>
 
 #include "common/single.hpp"
 #include "engine/context.hpp"
+#include "engine/files.hpp"
 #include "input/input_error.hpp"
 #include "input/input_file.hpp"
 #include "input/list_reader.hpp"
@@ -25,28 +24,6 @@ std::string num(double v) {
   char buf[64];
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 10);
   return ec == std::errc() ? std::string(buf, end) : std::string("?");
-}
-
-bool readWhole(const fs::path& path, std::string& text) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
-fs::path resolve(const fs::path& folder, const std::string& name) {
-  const fs::path p(name);
-  return p.is_absolute() ? p : folder / p;
-}
-
-bool sameFile(const fs::path& a, const fs::path& b) {
-  std::error_code ec;
-  if (fs::equivalent(a, b, ec) && !ec) return true;
-  std::error_code ea, eb;
-  const fs::path ca = fs::weakly_canonical(a, ea), cb = fs::weakly_canonical(b, eb);
-  return !ea && !eb && ca == cb;
 }
 
 // The line of every field of the input data file, found by walking its records the way the
@@ -358,11 +335,11 @@ CheckResult checkFolder(const fs::path& folder) {
   }
 
   const RunFiles& files = ctx->files;
-  const fs::path input = resolve(folder, files.inputPath);
-  const fs::path cpt = resolve(folder, files.cptPath);
+  const fs::path input = resolveRunPath(folder, files.inputPath);
+  const fs::path cpt = resolveRunPath(folder, files.cptPath);
   for (const auto& [path, name, field] :
-       {std::tuple{resolve(folder, files.reportPath), files.reportPath, "reportPath"},
-        std::tuple{resolve(folder, files.plotPath), files.plotPath, "plotPath"}}) {
+       {std::tuple{resolveRunPath(folder, files.reportPath), files.reportPath, "reportPath"},
+        std::tuple{resolveRunPath(folder, files.plotPath), files.plotPath, "plotPath"}}) {
     for (const auto& [data, dataName] : {std::pair{input, files.inputPath}, std::pair{cpt, files.cptPath}}) {
       if (sameFile(path, data))
         out.push_back({names.string(), 0, field,
@@ -373,7 +350,7 @@ CheckResult checkFolder(const fs::path& folder) {
 
   std::string inputText, cptText;
   bool inputRead = false;
-  if (!readWhole(input, inputText)) {
+  if (!readWholeFile(input, inputText)) {
     out.push_back({files.inputPath, 0, "inputPath", "expected a readable input data file, found none"});
   } else {
     try {
@@ -384,7 +361,7 @@ CheckResult checkFolder(const fs::path& folder) {
     }
   }
   bool cptRead = false;
-  if (!readWhole(cpt, cptText)) {
+  if (!readWholeFile(cpt, cptText)) {
     out.push_back({files.cptPath, 0, "cptPath", "expected a readable CPT data file, found none"});
   } else {
     try {

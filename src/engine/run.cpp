@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
@@ -15,6 +14,7 @@
 #include "capacity/driver.hpp"
 #include "common/single.hpp"
 #include "engine/context.hpp"
+#include "engine/files.hpp"
 #include "engine/results.hpp"
 #include "input/depth_grid.hpp"
 #include "input/echo.hpp"
@@ -29,35 +29,6 @@ namespace torva {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A file name of the run, resolved against the working folder (the process's current folder is
-// never changed, so runs in different folders can share a process).
-fs::path resolve(const RunOptions& options, const std::string& name) {
-  fs::path p(name);
-  if (p.is_absolute() || options.workingFolder.empty()) return p;
-  return options.workingFolder / p;
-}
-
-// Whether two names lead to the same file: the same existing file (links included), or the
-// same place once the folders are resolved.
-bool sameFile(const fs::path& a, const fs::path& b) {
-  std::error_code ec;
-  if (fs::equivalent(a, b, ec) && !ec) return true;
-  std::error_code ea, eb;
-  const fs::path ca = fs::weakly_canonical(a, ea);
-  const fs::path cb = fs::weakly_canonical(b, eb);
-  if (!ea && !eb) return ca == cb;
-  return fs::absolute(a, ea).lexically_normal() == fs::absolute(b, eb).lexically_normal();
-}
-
-bool readWholeFile(const fs::path& path, std::string& text) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
 
 DateTime localNow() {
   const std::time_t t = std::time(nullptr);
@@ -143,11 +114,11 @@ class Run {
 
   void phases() {
     const RunFiles& files = ctx_.files;
-    const fs::path inputPath = resolve(ctx_.options, files.inputPath);
-    const fs::path reportPath = resolve(ctx_.options, files.reportPath);
-    const fs::path plotPath = resolve(ctx_.options, files.plotPath);
+    const fs::path inputPath = resolveRunPath(ctx_.options.workingFolder, files.inputPath);
+    const fs::path reportPath = resolveRunPath(ctx_.options.workingFolder, files.reportPath);
+    const fs::path plotPath = resolveRunPath(ctx_.options.workingFolder, files.plotPath);
     const bool useCpt = !files.cptPath.empty();
-    const fs::path cptPath = useCpt ? resolve(ctx_.options, files.cptPath) : fs::path();
+    const fs::path cptPath = useCpt ? resolveRunPath(ctx_.options.workingFolder, files.cptPath) : fs::path();
 
     // Phase 3: the banner on the console.
     if (ctx_.console.out) writeBannerToConsole(*ctx_.console.out, files.versionText);
