@@ -77,10 +77,10 @@ AxisTicks axisTicks(double lo, double hi, int target) {
   return t;
 }
 
-std::string svgChart(const ChartSpec& spec) {
+std::string svgChart(const ChartSpec& chart) {
   // Data extents, always including zero: capacities, loads and depths start there.
   double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-  for (const ChartSeries& s : spec.series) {
+  for (const ChartSeries& s : chart.series) {
     for (const auto& [x, y] : s.points) {
       if (!std::isfinite(x) || !std::isfinite(y)) continue;
       xmin = std::min(xmin, x);
@@ -94,19 +94,19 @@ std::string svgChart(const ChartSpec& spec) {
   auto sx = [&](double x) { return kLeft + (x - xt.lo) / (xt.hi - xt.lo) * kPlotWidth; };
   auto sy = [&](double y) {
     const double f = (y - yt.lo) / (yt.hi - yt.lo);
-    return spec.yDownward ? kTop + f * kPlotHeight : kTop + (1 - f) * kPlotHeight;
+    return chart.yDownward ? kTop + f * kPlotHeight : kTop + (1 - f) * kPlotHeight;
   };
 
-  const std::size_t legendEntries = std::min(spec.series.size(), kLegendRows);
+  const std::size_t legendEntries = std::min(chart.series.size(), kLegendRows);
   const double legendHeight = legendEntries * kLegendRow;
   const double height = std::max(kTop + kPlotHeight + 50, kTop + legendHeight + 20);
 
   std::string o;
   o += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" width=\"" + px(kWidth) +
        "\" height=\"" + px(height) + "\" viewBox=\"0 0 " + px(kWidth) + " " + px(height) +
-       "\" role=\"img\" aria-label=\"" + escapeHtml(spec.title) + "\">\n";
-  o += "<title>" + escapeHtml(spec.title) + "</title>\n";
-  o += "<text class=\"chart-title\" x=\"" + px(kLeft) + "\" y=\"22\">" + escapeHtml(spec.title) +
+       "\" role=\"img\" aria-label=\"" + escapeHtml(chart.title) + "\">\n";
+  o += "<title>" + escapeHtml(chart.title) + "</title>\n";
+  o += "<text class=\"chart-title\" x=\"" + px(kLeft) + "\" y=\"22\">" + escapeHtml(chart.title) +
        "</text>\n";
   o += "<rect x=\"" + px(kLeft) + "\" y=\"" + px(kTop) + "\" width=\"" + px(kPlotWidth) +
        "\" height=\"" + px(kPlotHeight) + "\" fill=\"#fff\" stroke=\"#444\"/>\n";
@@ -131,16 +131,16 @@ std::string svgChart(const ChartSpec& spec) {
          "\" text-anchor=\"end\">" + fixed(v, yt.decimals) + "</text>\n";
   }
   o += "<text class=\"axis-label x-label\" x=\"" + px(kLeft + kPlotWidth / 2) + "\" y=\"" +
-       px(kTop + kPlotHeight + 34) + "\" text-anchor=\"middle\">" + escapeHtml(spec.xLabel) +
+       px(kTop + kPlotHeight + 34) + "\" text-anchor=\"middle\">" + escapeHtml(chart.xLabel) +
        "</text>\n";
   const double yMid = kTop + kPlotHeight / 2;
   o += "<text class=\"axis-label y-label\" x=\"16\" y=\"" + px(yMid) +
        "\" text-anchor=\"middle\" transform=\"rotate(-90 16 " + px(yMid) + ")\">" +
-       escapeHtml(spec.yLabel) + "</text>\n";
+       escapeHtml(chart.yLabel) + "</text>\n";
 
   // The series, then the legend.
-  for (std::size_t k = 0; k < spec.series.size(); ++k) {
-    const ChartSeries& s = spec.series[k];
+  for (std::size_t k = 0; k < chart.series.size(); ++k) {
+    const ChartSeries& s = chart.series[k];
     const char* colour = kPalette[k % 10];
     std::string points, values;
     for (const auto& [x, y] : s.points) {
@@ -155,18 +155,18 @@ std::string svgChart(const ChartSpec& spec) {
     o += "<polyline class=\"series\" data-name=\"" + escapeHtml(s.name) + "\" data-values=\"" +
          values + "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"1.8\" points=\"" +
          points + "\"/>\n";
-    if (spec.markers) {
+    if (chart.markers) {
       for (const auto& [x, y] : s.points) {
         if (!std::isfinite(x) || !std::isfinite(y)) continue;
         o += "<circle cx=\"" + px(sx(x)) + "\" cy=\"" + px(sy(y)) + "\" r=\"2.2\" fill=\"" +
              colour + "\"/>\n";
       }
     }
-    if (k + 1 >= kLegendRows && spec.series.size() > kLegendRows) {
+    if (k + 1 >= kLegendRows && chart.series.size() > kLegendRows) {
       if (k + 1 == kLegendRows) {
         const double ly = kTop + 6 + k * kLegendRow;
         o += "<text class=\"legend\" x=\"" + px(kLegendX) + "\" y=\"" + px(ly + 4) + "\">and " +
-             std::to_string(spec.series.size() - k) + " more</text>\n";
+             std::to_string(chart.series.size() - k) + " more</text>\n";
       }
       continue;
     }

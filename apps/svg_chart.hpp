@@ -23,7 +23,7 @@ struct ChartSpec {
   std::vector<ChartSeries> series;
 };
 
-std::string svgChart(const ChartSpec& spec);
+std::string svgChart(const ChartSpec& chart);
 
 // Text for HTML and SVG: &, <, >, " and ' escaped; control characters dropped.
 std::string escapeHtml(const std::string& text);

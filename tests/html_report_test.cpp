@@ -114,11 +114,11 @@ TEST(H6HtmlReport, RunWithoutSettlementSaysSo) {
 }
 
 TEST(H6SvgChart, LongLegendEndsWithACount) {
-  cli::ChartSpec spec;
-  spec.title = "t-z curves";
+  cli::ChartSpec chart;
+  chart.title = "t-z curves";
   for (int k = 1; k <= 40; ++k)
-    spec.series.push_back({"curve " + std::to_string(k), {{0, 0}, {1, 1.0 * k}}});
-  const std::string svg = cli::svgChart(spec);
+    chart.series.push_back({"curve " + std::to_string(k), {{0, 0}, {1, 1.0 * k}}});
+  const std::string svg = cli::svgChart(chart);
   EXPECT_EQ(count(svg, "<polyline"), 40);   // every curve is drawn
   EXPECT_NE(svg.find(">curve 23</text>"), std::string::npos);
   EXPECT_EQ(svg.find(">curve 24</text>"), std::string::npos);
