@@ -22,7 +22,7 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
-class CapacityTablesH2b : public ::testing::Test {
+class CapacityTables : public ::testing::Test {
  protected:
   // N points at 1 ft, printed every s; every method gets skin 10·(k-1), tip 100 + k, totals.
   void setUp(int pointCount, int printInterval) {
@@ -51,7 +51,7 @@ class CapacityTablesH2b : public ::testing::Test {
   std::unique_ptr<AnalysisContext> ctx_;
 };
 
-TEST_F(CapacityTablesH2b, VerticalCompressionTableLineByLine) {
+TEST_F(CapacityTables, VerticalCompressionTableLineByLine) {
   setUp(3, 1);
   ctx().capacity.plugFlags[2][kCodeApi] = kPlugFriction;
   writeCapacityTable(ctx(), kApi);
@@ -80,7 +80,7 @@ TEST_F(CapacityTablesH2b, VerticalCompressionTableLineByLine) {
   EXPECT_EQ(plot(), expectedPlot);
 }
 
-TEST_F(CapacityTablesH2b, BatteredCompressionTableWithVerticalDepth) {
+TEST_F(CapacityTables, BatteredCompressionTableWithVerticalDepth) {
   setUp(2, 1);
   ctx().pile.batterAngle = 60.0 * sp(3.1415927f) / 180.0;  // radians, cos = 0.5
   ctx().capacity.plugFlags[2][kCodeNgi] = kPlugFriction;
@@ -100,7 +100,7 @@ TEST_F(CapacityTablesH2b, BatteredCompressionTableWithVerticalDepth) {
   EXPECT_EQ(plot()[1], "    10.00      10.0     102.0      112.0      0.250");
 }
 
-TEST_F(CapacityTablesH2b, TensionFormsPrintSelfWeightWithItsSign) {
+TEST_F(CapacityTables, TensionFormsPrintSelfWeightWithItsSign) {
   setUp(2, 1);
   ctx().load.loadingType = 1;
   ctx().capacity.results[kUsace].tipResistance[2] = -3.25;
@@ -125,7 +125,7 @@ TEST_F(CapacityTablesH2b, TensionFormsPrintSelfWeightWithItsSign) {
   EXPECT_EQ(r[9], "              FT.          FT.          KIP           KIP          KIP");
 }
 
-TEST_F(CapacityTablesH2b, GeneralMethodHasItsOwnBoxAndHeadingAndNoAsterisk) {
+TEST_F(CapacityTables, GeneralMethodHasItsOwnBoxAndHeadingAndNoAsterisk) {
   setUp(2, 1);
   ctx().pile.batterAngle = 0.2;
   ctx().capacity.plugFlags[1][kCodeGeneral] = kPlugFriction;
@@ -145,7 +145,7 @@ TEST_F(CapacityTablesH2b, GeneralMethodHasItsOwnBoxAndHeadingAndNoAsterisk) {
   EXPECT_EQ(report()[8], "          BELOW GND.    BELOW GND.    FRICTION        WEIGHT     CAPACITY");
 }
 
-TEST_F(CapacityTablesH2b, TitleBoxesOfTheOtherMethods) {
+TEST_F(CapacityTables, TitleBoxesOfTheOtherMethods) {
   struct Case {
     int method;
     std::string rule;
@@ -181,7 +181,7 @@ struct RowCase {
   std::vector<double> plotDepths;
 };
 
-TEST_F(CapacityTablesH2b, RowSelectionAndFinalRowRule) {
+TEST_F(CapacityTables, RowSelectionAndFinalRowRule) {
   const std::vector<RowCase> cases = {
       // s = 1: every point, no final row, also for FHWA.
       {4, 1, kFhwa, {0, 1, 2, 3}, {0, 1, 2, 3}},
@@ -216,7 +216,7 @@ TEST_F(CapacityTablesH2b, RowSelectionAndFinalRowRule) {
   }
 }
 
-TEST_F(CapacityTablesH2b, PlotRowFollowsItsReportRow) {
+TEST_F(CapacityTables, PlotRowFollowsItsReportRow) {
   // The report and the plot are separate files, but each plot row must carry the values of the
   // report row of the same point, the final FHWA point aside.
   setUp(8, 3);
@@ -231,7 +231,7 @@ TEST_F(CapacityTablesH2b, PlotRowFollowsItsReportRow) {
   }
 }
 
-TEST_F(CapacityTablesH2b, NotesAndTheTensionNote) {
+TEST_F(CapacityTables, NotesAndTheTensionNote) {
   setUp(1, 1);
   writeTableNotes(ctx());
   const std::vector<std::string> compression = {

@@ -103,9 +103,9 @@ struct Outputs {
   }
 };
 
-class H6CsvExport : public ::testing::TestWithParam<std::tuple<const char*, const char*, const char*>> {};
+class CsvExport : public ::testing::TestWithParam<std::tuple<const char*, const char*, const char*>> {};
 
-TEST_P(H6CsvExport, CapacityRowsAgreeWithTheReportTables) {
+TEST_P(CsvExport, CapacityRowsAgreeWithTheReportTables) {
   const auto [example, out, plt] = GetParam();
   const Outputs o(example, out, plt);
   ASSERT_EQ(o.code, 0);
@@ -134,7 +134,7 @@ TEST_P(H6CsvExport, CapacityRowsAgreeWithTheReportTables) {
   }
 }
 
-TEST_P(H6CsvExport, SettlementTablesAgreeWithReportAndPlot) {
+TEST_P(CsvExport, SettlementTablesAgreeWithReportAndPlot) {
   const auto [example, out, plt] = GetParam();
   const Outputs o(example, out, plt);
   ASSERT_EQ(o.code, 0);
@@ -199,7 +199,7 @@ TEST_P(H6CsvExport, SettlementTablesAgreeWithReportAndPlot) {
 }
 
 // A battered pile in tension: two length columns and the self weight.
-TEST(H6CsvBattered, TensionRowsAgreeWithTheReportTables) {
+TEST(CsvBattered, TensionRowsAgreeWithTheReportTables) {
   const Outputs o("english-pipe", "pipe24.out", "pipe24.plt", [](const TempFolder& f) {
     std::string text = f.read("pipe24.inp");
     text.replace(text.find("0.0 0.0 0.0\n"), 12, "0.0 0.0 10.0\n");   // batter 10 degrees
@@ -222,13 +222,13 @@ TEST(H6CsvBattered, TensionRowsAgreeWithTheReportTables) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, H6CsvExport,
+INSTANTIATE_TEST_SUITE_P(Examples, CsvExport,
                          ::testing::Values(std::tuple{"english-pipe", "pipe24.out", "pipe24.plt"},
                                            std::tuple{"si-pipe", "pipe610.out", "pipe610.plt"},
                                            std::tuple{"offshore-si", "offshore1500.out",
                                                       "offshore1500.plt"}));
 
-TEST(H6CsvFormat, FieldsAndNumbers) {
+TEST(CsvFormat, FieldsAndNumbers) {
   EXPECT_EQ(cli::csvField("API RP-2A (2010)"), "API RP-2A (2010)");
   EXPECT_EQ(cli::csvField("A, \"B\""), "\"A, \"\"B\"\"\"");
   EXPECT_EQ(cli::csvNumber(0.1 * 3), "0.3");
@@ -237,7 +237,7 @@ TEST(H6CsvFormat, FieldsAndNumbers) {
   EXPECT_EQ(cli::csvNumber(9999999), "9999999");
 }
 
-TEST(H6CsvFormat, UnitsInColumnNamesFollowTheUnitSystem) {
+TEST(CsvFormat, UnitsInColumnNamesFollowTheUnitSystem) {
   AnalysisResults r;
   r.units.length = "m";
   r.units.force = "kN";

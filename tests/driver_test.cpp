@@ -38,7 +38,7 @@ int countOf(const std::string& text, const std::string& needle) {
 // A closed-ended 12.75 in steel pipe in a uniform clay (su 1 ksf, 120 pcf), English units, as
 // the reader and the echo leave it. The load-transfer method is left uncomputed (General
 // without user units) so that the plot file holds the capacity blocks alone.
-class DriverH2b : public ::testing::Test {
+class Driver : public ::testing::Test {
  protected:
   void SetUp() override {
     ctx_ = std::make_unique<AnalysisContext>();
@@ -92,7 +92,7 @@ class DriverH2b : public ::testing::Test {
   std::unique_ptr<AnalysisContext> ctx_;
 };
 
-TEST_F(DriverH2b, MoreThan500PointsStopsBeforeAnyPointValue) {
+TEST_F(Driver, MoreThan500PointsStopsBeforeAnyPointValue) {
   // 50 ft of soil in 0.1 ft segments is the full grid of 500; a 50 ft pile has 501 points.
   ctx().pile.lengthIncrement = 0.1;
   ctx().pile.embeddedLength = 50;
@@ -111,7 +111,7 @@ TEST_F(DriverH2b, MoreThan500PointsStopsBeforeAnyPointValue) {
   EXPECT_EQ(ctx().capacity.pointDepth[2], 0.0);
 }
 
-TEST_F(DriverH2b, Exactly500PointsRun) {
+TEST_F(Driver, Exactly500PointsRun) {
   ctx().pile.lengthIncrement = 0.1;
   ctx().pile.embeddedLength = 49.9;
   ctx().pile.totalLength = 49.9;
@@ -124,7 +124,7 @@ TEST_F(DriverH2b, Exactly500PointsRun) {
   EXPECT_EQ(plot().size(), 1u + 6u);
 }
 
-TEST_F(DriverH2b, PrintCountAndBlockRows) {
+TEST_F(Driver, PrintCountAndBlockRows) {
   struct Case {
     int interval;
     int printCount;
@@ -174,7 +174,7 @@ std::vector<std::string> tableOrder(const std::string& report) {
   return names;
 }
 
-TEST_F(DriverH2b, TablesAndHeaderCountFollowWhatIsComputed) {
+TEST_F(Driver, TablesAndHeaderCountFollowWhatIsComputed) {
   struct Case {
     std::string name;
     std::vector<int> switches;
@@ -216,7 +216,7 @@ TEST_F(DriverH2b, TablesAndHeaderCountFollowWhatIsComputed) {
   }
 }
 
-TEST_F(DriverH2b, BearingFactorTotalsAndKeptTip) {
+TEST_F(Driver, BearingFactorTotalsAndKeptTip) {
   for (int r = 1; r <= 2; ++r) ctx().soil.rows[r].lrfdBearingFactor = 0.5;
   select({kApi});
   ASSERT_TRUE(run());
@@ -234,7 +234,7 @@ TEST_F(DriverH2b, BearingFactorTotalsAndKeptTip) {
   EXPECT_NEAR(ctx().capacity.results[kApi].tipResistance[21], 0.5 * 9 * 1.0 * area, 1e-9);
 }
 
-TEST_F(DriverH2b, PointDepthsRebuiltOverAllEntries) {
+TEST_F(Driver, PointDepthsRebuiltOverAllEntries) {
   ctx().pile.lengthIncrement = 0.5;
   select({kApi});
   ASSERT_TRUE(run());
@@ -242,7 +242,7 @@ TEST_F(DriverH2b, PointDepthsRebuiltOverAllEntries) {
     ASSERT_EQ(ctx().capacity.pointDepth[i], (i - 1) * 0.5) << i;
 }
 
-TEST_F(DriverH2b, GeneralMethodPlotColumnAndHandOff) {
+TEST_F(Driver, GeneralMethodPlotColumnAndHandOff) {
   for (int r = 1; r <= 2; ++r) ctx().soil.rows[r].userUnitFriction = 500;   // psf
   select({kGeneral});
   ctx().output.printInterval = 1;
@@ -259,7 +259,7 @@ TEST_F(DriverH2b, GeneralMethodPlotColumnAndHandOff) {
   EXPECT_EQ(countOf(report(), kNotComputed), 0);
 }
 
-TEST_F(DriverH2b, UncomputedLoadTransferMethodReplacesTheSection) {
+TEST_F(Driver, UncomputedLoadTransferMethodReplacesTheSection) {
   for (int method : {int{kNgi}, int{kUwa}, int{kGeneral}, 0}) {
     SetUp();
     select({kApi, kNgi});
@@ -280,7 +280,7 @@ TEST_F(DriverH2b, UncomputedLoadTransferMethodReplacesTheSection) {
 }
 
 // The hand-off alone, from hand-filled curves.
-TEST(HandOffH2b, SkinAsKeptAndTipWithoutTheBearingFactor) {
+TEST(HandOff, SkinAsKeptAndTipWithoutTheBearingFactor) {
   auto ctx = std::make_unique<AnalysisContext>();
   ctx->grid.segmentCount = 2;
   ctx->grid.penetrationPointCount = 3;   // point 3 reads the deepest segment

@@ -17,14 +17,14 @@ void expectCases(const std::vector<ChartCase>& cases) {
   for (const ChartCase& c : cases) EXPECT_NEAR(c.value, c.expected, 1e-12) << c.what;
 }
 
-TEST(FhwaChartsH4, KDeltaBetweenChartAnglesIsMeanOfInterpolatedCharts) {
+TEST(FhwaCharts, KDeltaBetweenChartAnglesIsMeanOfInterpolatedCharts) {
   // phi 32.5, V 0.55, omega 0: K30 = 0.85 + 0.3 * 0.45/0.9 = 1.0; K35 = 1.15 + 0.6 * 0.5 = 1.45.
   EXPECT_NEAR(kDeltaChart(30, 0, 0.55), 1.0, 1e-12);
   EXPECT_NEAR(kDeltaChart(35, 0, 0.55), 1.45, 1e-12);
   EXPECT_NEAR(kDeltaAtFrictionAngle(32.5, 0, 0.55), 1.225, 1e-12);
 }
 
-TEST(FhwaChartsH4, KDeltaEndRulesAndInterpolation) {
+TEST(FhwaCharts, KDeltaEndRulesAndInterpolation) {
   expectCases({
       {"phi below 25 reads the 25 chart", kDeltaAtFrictionAngle(20, 0, 1.0), 0.85},
       {"phi 40 reads the 40 chart", kDeltaAtFrictionAngle(40, 0, 1.0), 3.0},
@@ -42,7 +42,7 @@ TEST(FhwaChartsH4, KDeltaEndRulesAndInterpolation) {
   });
 }
 
-TEST(FhwaChartsH4, DeltaOverPhiByPileType) {
+TEST(FhwaCharts, DeltaOverPhiByPileType) {
   expectCases({
       {"steel pipe below the first volume", deltaOverPhiChart(1, 0.01), 0.342},
       {"steel pipe between 0.4 and 0.52", deltaOverPhiChart(1, 0.46), 0.41 + 0.066 * 0.5},
@@ -57,7 +57,7 @@ TEST(FhwaChartsH4, DeltaOverPhiByPileType) {
   });
 }
 
-TEST(FhwaChartsH4, CorrectionFactorCurveChoice) {
+TEST(FhwaCharts, CorrectionFactorCurveChoice) {
   expectCases({
       {"below 0.2 reads the 0.2 curve", correctionFactorChart(0.1, 30), 0.58},
       {"exactly 0.2 reads the 0.4 curve", correctionFactorChart(0.2, 30), 0.69},
@@ -73,7 +73,7 @@ TEST(FhwaChartsH4, CorrectionFactorCurveChoice) {
   });
 }
 
-TEST(FhwaChartsH4, AdhesionCurvesAndEmbedmentRatio) {
+TEST(FhwaCharts, AdhesionCurvesAndEmbedmentRatio) {
   expectCases({
       {"selector 1 r below 10", adhesionChart(1, 4.0, 5), 1.0},
       {"selector 1 r 15", adhesionChart(1, 2.5, 15), 0.875 + 5 * (1 - 0.875) / 10},

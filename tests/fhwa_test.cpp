@@ -19,7 +19,7 @@ const double kPi = sp(3.14159f);
 // Uniform clay su = 1 ksf under a 10 ft pile of 1 ft diameter: every segment lies in one layer
 // 0-100 ft, so r = min(L, 100)/D = 10, and the stiff-clay chart (segment 1 without a chart, the
 // others below stiff clay) gives alpha = 0.923.
-TEST(FhwaH4, UniformClayByHand) {
+TEST(Fhwa, UniformClayByHand) {
   auto ctx = handGrid(12, 10, clay(1.0, 0.5), 0.1);
   computeFhwa(*ctx);
   const MethodResult& r = ctx->capacity.results[kFhwa];
@@ -36,7 +36,7 @@ TEST(FhwaH4, UniformClayByHand) {
 // Uniform sand, precast concrete with a tip area of 0.5 ft2 (V = 0.5), phi = 30, gamma' = 0.1 kcf:
 // delta/phi = 0.525 + 0.065/1.2 = 0.5791667, delta = 17.375, C_F = 0.8064583, K_delta = 0.9833333,
 // so f = 0.1 z * 0.9833333 * 0.8064583 * sin(17.375) = 0.0236814 z ksf.
-TEST(FhwaH4, UniformSandByHand) {
+TEST(Fhwa, UniformSandByHand) {
   auto ctx = handGrid(12, 10, sand(30, 1), 0.1);
   ctx->pile.pileType = 3;
   ctx->pile.tipArea = 0.5;
@@ -52,7 +52,7 @@ TEST(FhwaH4, UniformSandByHand) {
 
 // A clay segment takes its chart from the segment above when the grid has more than two
 // segments; the choice persists through the clay below until the next sand segment.
-TEST(FhwaH4, AdhesionSelectorFromTheSegmentAbove) {
+TEST(Fhwa, AdhesionSelectorFromTheSegmentAbove) {
   struct Case {
     const char* what;
     Segment above;
@@ -80,7 +80,7 @@ TEST(FhwaH4, AdhesionSelectorFromTheSegmentAbove) {
   }
 }
 
-TEST(FhwaH4, SandBelowClayResetsTheSelector) {
+TEST(Fhwa, SandBelowClayResetsTheSelector) {
   auto ctx = handGrid(6, 5, clay(1.0, 1.0), 0.1);
   ctx->grid.segments[1].undrainedShearStrength = 0.5;   // soft: selector 2 for segments 2 and 3
   Segment& s = ctx->grid.segments[4];
@@ -95,7 +95,7 @@ TEST(FhwaH4, SandBelowClayResetsTheSelector) {
   EXPECT_NEAR(plug[11], 1.0, 1e-12);   // persists in segment 6
 }
 
-TEST(FhwaH4, EmbedmentRatioNearTheLayerBottom) {
+TEST(Fhwa, EmbedmentRatioNearTheLayerBottom) {
   // Layer 0-6 ft; segment 6 (bottom 6) is within 0.95 of the layer bottom and adds 6 ft of clay:
   // r = (6 - 0 + min(10, 6))/1 = 12 on chart 3 at su 2: 0.688 + 2 * (0.9 - 0.688)/30.
   auto ctx = handGrid(12, 10, clay(2.0, 2.0), 0.1);
@@ -110,7 +110,7 @@ TEST(FhwaH4, EmbedmentRatioNearTheLayerBottom) {
   EXPECT_NEAR(plug[13], 0.688 * 2, 1e-12);
 }
 
-TEST(FhwaH4, SiStrengthEntersTheChartsInKsf) {
+TEST(Fhwa, SiStrengthEntersTheChartsInKsf) {
   auto ctx = handGrid(12, 10, clay(sp(47.88f), sp(47.88f)), 1.0);
   ctx->unitSystem = kSI;
   ctx->pile.outsideDiameter = 1000;   // 1 m, r = 10
@@ -121,7 +121,7 @@ TEST(FhwaH4, SiStrengthEntersTheChartsInKsf) {
 
 // Displaced area: a 12 in pipe with a 10 in bore; the plug flag of code 1 at the segment decides
 // between the annulus and the full section.
-TEST(FhwaH4, DisplacedAreaFollowsThePlugFlag) {
+TEST(Fhwa, DisplacedAreaFollowsThePlugFlag) {
   const double annulus = sp(0.7853975f) * (144.0 - 100.0) / 144.0;
   const double full = sp(0.7853975f);
   for (int flag : {0, 1, 2}) {
@@ -137,7 +137,7 @@ TEST(FhwaH4, DisplacedAreaFollowsThePlugFlag) {
   }
 }
 
-TEST(FhwaH4, ZeroFrictionLengthTensionAndLimit) {
+TEST(Fhwa, ZeroFrictionLengthTensionAndLimit) {
   {  // Points above 2 ft carry nothing; the interval to the first loaded point averages with 0.
     auto ctx = handGrid(12, 10, clay(1.0, 1.0), 0.1);
     ctx->pile.zeroFrictionLength = 2;
@@ -168,7 +168,7 @@ TEST(FhwaH4, ZeroFrictionLengthTensionAndLimit) {
   }
 }
 
-TEST(FhwaH4, LrfdWeightingAndHandOff) {
+TEST(Fhwa, LrfdWeightingAndHandOff) {
   for (int reduced : {0, 1}) {
     auto ctx = handGrid(12, 10, clay(1.0, 1.0), 0.1);
     for (int k = 1; k <= 12; ++k) ctx->grid.segments[k].lrfdFrictionFactor = 0.8;
@@ -180,7 +180,7 @@ TEST(FhwaH4, LrfdWeightingAndHandOff) {
   }
 }
 
-TEST(FhwaH4, TaperedPerimeterAndBatteredDepths) {
+TEST(Fhwa, TaperedPerimeterAndBatteredDepths) {
   // Taper 0.5 degrees: the interval ending at point k+1 uses pi * (D - 2 tan(omega) z(k+1)).
   auto ctx = handGrid(12, 10, clay(1.0, 1.0), 0.1);
   ctx->pile.taperAngle = 0.5;

@@ -61,7 +61,7 @@ AnalysisResults handResults() {
   return r;
 }
 
-TEST(H6HtmlReport, StructureTitlesAndAxisLabels) {
+TEST(HtmlReport, StructureTitlesAndAxisLabels) {
   const std::string page = cli::htmlReport(handResults());
   // Capacity, one per printed method, load-settlement, distribution, t-z, tip curve.
   EXPECT_EQ(count(page, "<svg "), 7);
@@ -80,7 +80,7 @@ TEST(H6HtmlReport, StructureTitlesAndAxisLabels) {
   EXPECT_EQ(count(page, "data-name=\"tip movement"), 9);
 }
 
-TEST(H6HtmlReport, PolylinesCarryThePoints) {
+TEST(HtmlReport, PolylinesCarryThePoints) {
   const std::string page = cli::htmlReport(handResults());
   // API RP 2A ultimate capacity against penetration: (2.5, 0), (43.5, 5), (84.5, 10).
   EXPECT_NE(page.find("data-name=\"API RP 2A\" data-values=\"2.5,0 43.5,5 84.5,10\""),
@@ -94,7 +94,7 @@ TEST(H6HtmlReport, PolylinesCarryThePoints) {
   EXPECT_EQ(m[1], "40.0");
 }
 
-TEST(H6HtmlReport, NothingIsFetched) {
+TEST(HtmlReport, NothingIsFetched) {
   const std::string page = cli::htmlReport(handResults());
   EXPECT_EQ(page.find("<script"), std::string::npos);
   EXPECT_EQ(page.find("src="), std::string::npos);
@@ -105,7 +105,7 @@ TEST(H6HtmlReport, NothingIsFetched) {
   EXPECT_EQ(count(page, "http"), count(page, "xmlns=\"http://www.w3.org/2000/svg\""));
 }
 
-TEST(H6HtmlReport, RunWithoutSettlementSaysSo) {
+TEST(HtmlReport, RunWithoutSettlementSaysSo) {
   AnalysisResults r = handResults();
   r.settlementPerformed = false;
   const std::string page = cli::htmlReport(r);
@@ -113,7 +113,7 @@ TEST(H6HtmlReport, RunWithoutSettlementSaysSo) {
   EXPECT_NE(page.find("load-settlement analysis was not performed"), std::string::npos);
 }
 
-TEST(H6SvgChart, LongLegendEndsWithACount) {
+TEST(SvgChart, LongLegendEndsWithACount) {
   cli::ChartSpec chart;
   chart.title = "t-z curves";
   for (int k = 1; k <= 40; ++k)
@@ -125,7 +125,7 @@ TEST(H6SvgChart, LongLegendEndsWithACount) {
   EXPECT_NE(svg.find(">and 17 more</text>"), std::string::npos);
 }
 
-TEST(H6SvgChart, TicksAreRoundSteps) {
+TEST(SvgChart, TicksAreRoundSteps) {
   struct Case { double lo, hi, step, top; int decimals; };
   for (const Case& c : {Case{0, 290.6, 50, 300, 0}, Case{0, 0.43, 0.1, 0.5, 1},
                         Case{0, 60, 10, 60, 0}, Case{-12.3, 40, 10, 40, 0}, Case{0, 0, 0.2, 0.6, 1}}) {
@@ -137,7 +137,7 @@ TEST(H6SvgChart, TicksAreRoundSteps) {
   }
 }
 
-TEST(H6HtmlReport, CommandWritesPageAndTables) {
+TEST(HtmlReport, CommandWritesPageAndTables) {
   TempFolder folder;
   folder.copyExample("english-pipe");
   const std::string cmd = "'" + std::string(TORVA_CLI_PATH) + "' run '" + folder.path().string() +
@@ -157,7 +157,7 @@ TEST(H6HtmlReport, CommandWritesPageAndTables) {
     EXPECT_TRUE(folder.has(std::string("tables/") + name)) << name;
 }
 
-TEST(H6Help, DocumentsEveryOption) {
+TEST(Help, DocumentsEveryOption) {
   TempFolder capture;
   const std::string cmd = "'" + std::string(TORVA_CLI_PATH) + "' --help > '" +
                           (capture / "out").string() + "' 2>&1";

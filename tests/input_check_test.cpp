@@ -44,7 +44,7 @@ struct Case {
   const char* expected;   // the first error, whole
 };
 
-TEST(H6InputCheck, EachProblemNamesFileLineAndField) {
+TEST(InputCheck, EachProblemNamesFileLineAndField) {
   const Case cases[] = {
       {4, "3 5 10 0", "pipe24.inp:4: UnitSystem: expected 1 (English) or 2 (SI), found 3"},
       {5, "0.0 0.0 24.0 23.0 29000000.0 62.0 1.5x",
@@ -83,7 +83,7 @@ TEST(H6InputCheck, EachProblemNamesFileLineAndField) {
   }
 }
 
-TEST(H6InputCheck, ReportsEveryProblemAtOnce) {
+TEST(InputCheck, ReportsEveryProblemAtOnce) {
   const Edited input({{5, "0.0 0.0 24.0 23.0 -1 62.0 2.0"},
                       {7, "0.0 1.0 9 0.0 6 0 0"},
                       {14, "8.0 2.0 1.0 55.0 0.0 0.0"}});
@@ -96,7 +96,7 @@ TEST(H6InputCheck, ReportsEveryProblemAtOnce) {
   EXPECT_NE(errors[3].find(":14: soil row 3 depth:"), std::string::npos);
 }
 
-TEST(H6InputCheck, ExamplesAreClean) {
+TEST(InputCheck, ExamplesAreClean) {
   for (const char* example : {"english-pipe", "si-pipe", "uniform-clay"}) {
     TempFolder folder;
     folder.copyExample(example);
@@ -107,7 +107,7 @@ TEST(H6InputCheck, ExamplesAreClean) {
   }
 }
 
-TEST(H6InputCheck, RunControlProblems) {
+TEST(InputCheck, RunControlProblems) {
   TempFolder empty;
   const cli::CheckResult none = cli::checkFolder(empty.path());
   EXPECT_FALSE(none.namesFound);
@@ -148,7 +148,7 @@ Outcome cli(const std::string& args) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, capture.read("out"), capture.read("err")};
 }
 
-TEST(H6InputCheck, CommandExitCodes) {
+TEST(InputCheck, CommandExitCodes) {
   TempFolder clean;
   clean.copyExample("english-pipe");
   std::filesystem::remove(clean / "pipe24.out");

@@ -10,7 +10,7 @@
 namespace torva {
 namespace {
 
-TEST(PlotFileH2b, HeaderHoldsFourIntegers) {
+TEST(PlotFile, HeaderHoldsFourIntegers) {
   auto ctx = std::make_unique<AnalysisContext>();
   ctx->unitSystem = kSI;
   ctx->methods.loadTransferMethod = kUwa;
@@ -22,7 +22,7 @@ TEST(PlotFileH2b, HeaderHoldsFourIntegers) {
   EXPECT_EQ(a * 1000 + b * 100 + c * 10 + d, 3000 + 1500 + 20 + 9);
 }
 
-TEST(PlotFileH2b, CapacityRowColumns) {
+TEST(PlotFile, CapacityRowColumns) {
   auto ctx = std::make_unique<AnalysisContext>();
   writePlotCapacityRow(*ctx, 12.5, 1234.56, -7.25, 1227.31, 0.0625);
   writePlotCapacityRow(*ctx, 123456.0, 0, 0, 123456789.0, 12.3456);

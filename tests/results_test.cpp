@@ -37,7 +37,7 @@ struct ExampleRun {
   }
 };
 
-TEST(H6Results, ReportAndPlotUnchangedWhenResultsAreAsked) {
+TEST(Results, ReportAndPlotUnchangedWhenResultsAreAsked) {
   for (const auto& [example, out, plt] :
        {std::tuple{"english-pipe", "pipe24.out", "pipe24.plt"},
         std::tuple{"si-pipe", "pipe610.out", "pipe610.plt"},
@@ -51,7 +51,7 @@ TEST(H6Results, ReportAndPlotUnchangedWhenResultsAreAsked) {
   }
 }
 
-TEST(H6Results, EnglishPipeHoldsMethodsUnitsAndSettlement) {
+TEST(Results, EnglishPipeHoldsMethodsUnitsAndSettlement) {
   const ExampleRun run("english-pipe", "pipe24.out", "pipe24.plt");
   ASSERT_EQ(run.code, 0);
   const AnalysisResults& r = run.results;
@@ -108,7 +108,7 @@ TEST(H6Results, EnglishPipeHoldsMethodsUnitsAndSettlement) {
   EXPECT_EQ(r.verificationCurves[1].number, 2);
 }
 
-TEST(H6Results, ApiRowsMatchThePlotBlock) {
+TEST(Results, ApiRowsMatchThePlotBlock) {
   const ExampleRun run("english-pipe", "pipe24.out", "pipe24.plt");
   // The API block is the fourth of the plot file: header line, then 13 rows per block.
   std::istringstream plot(run.plot);
@@ -136,7 +136,7 @@ TEST(H6Results, ApiRowsMatchThePlotBlock) {
   }
 }
 
-TEST(H6Results, CptMethodsFollowTheReportOrder) {
+TEST(Results, CptMethodsFollowTheReportOrder) {
   const ExampleRun run("offshore-si", "offshore1500.out", "offshore1500.plt");
   ASSERT_EQ(run.code, 0);
   const AnalysisResults& r = run.results;
@@ -152,7 +152,7 @@ TEST(H6Results, CptMethodsFollowTheReportOrder) {
     EXPECT_EQ(m.printed, run.report.find(m.name) != std::string::npos) << m.name;
 }
 
-TEST(H6Results, InputErrorLeavesOnlyTheCode) {
+TEST(Results, InputErrorLeavesOnlyTheCode) {
   TempFolder folder;
   folder.copyExample("english-pipe");
   folder.write("pipe24.inp", "TITLE\nDESIGNER\nJOB\n3 5 10 0\n");
@@ -167,7 +167,7 @@ TEST(H6Results, InputErrorLeavesOnlyTheCode) {
   EXPECT_FALSE(results.settlementPerformed);
 }
 
-TEST(H6Results, MethodNamesAreTheTableTitles) {
+TEST(Results, MethodNamesAreTheTableTitles) {
   EXPECT_STREQ(methodName(1), "FED. HWY. METHOD");
   EXPECT_STREQ(methodName(5), "GENERAL METHOD");
   EXPECT_STREQ(methodName(6), "NORWEIGIAN GEOTECHNICAL INSTITUTE (NGI) METHOD");

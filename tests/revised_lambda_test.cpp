@@ -23,7 +23,7 @@ std::unique_ptr<AnalysisContext> lambdaGrid(const Segment& soil) {
   return ctx;
 }
 
-TEST(RevisedLambdaH4, LambdaFactorFormulas) {
+TEST(RevisedLambda, LambdaFactorFormulas) {
   struct Case {
     const char* what;
     double pi2, sm, stress, expected;
@@ -44,14 +44,14 @@ TEST(RevisedLambdaH4, LambdaFactorFormulas) {
   }
 }
 
-TEST(RevisedLambdaH4, StiffnessRatioByHand) {
+TEST(RevisedLambda, StiffnessRatioByHand) {
   // 3141.59 * 12 in * (10 ft)^2 * 1 ksf / (72 in2 * 29e6 psi * 0.1 in)
   EXPECT_NEAR(pileSoilStiffnessRatio(12, 10, 1, 72, kSteelPsi, true), 0.0180551, 1e-7);
   // 3141590.118 * 1000 mm * (10 m)^2 * 50 kPa / (785397.5 mm2 * 2e8 kPa * 2.54 mm)
   EXPECT_NEAR(pileSoilStiffnessRatio(1000, 10, 50, 785397.5, 2e8, false), 0.0393701, 1e-7);
 }
 
-TEST(RevisedLambdaH4, TipAreaGivenInSquareFeetEntersInSquareInches) {
+TEST(RevisedLambda, TipAreaGivenInSquareFeetEntersInSquareInches) {
   auto ctx = lambdaGrid(clay(1.0, 1.0));
   ctx->pile.tipArea = 0.5;   // 72 in2
   runRevisedLambda(*ctx);
@@ -60,7 +60,7 @@ TEST(RevisedLambdaH4, TipAreaGivenInSquareFeetEntersInSquareInches) {
   EXPECT_NEAR(ctx->capacity.results[kLambda].skinFriction[11], 2.5 * kPi * 10 * lambda, 1e-9);
 }
 
-TEST(RevisedLambdaH4, UniformClayByHand) {
+TEST(RevisedLambda, UniformClayByHand) {
   // z = 10 ft: Sm = 1, sigma'm = 0.5, pi2 = 0.0114943, lambda = 0.232 - 0.032 ln pi2 = 0.374909,
   // Q = (2 + 0.5) * pi * 10 * lambda.
   auto ctx = lambdaGrid(clay(1.0, 1.0));
@@ -74,7 +74,7 @@ TEST(RevisedLambdaH4, UniformClayByHand) {
   EXPECT_DOUBLE_EQ(ctx->capacity.pointDepth[12], 11.0);
 }
 
-TEST(RevisedLambdaH4, UniformSandByHand) {
+TEST(RevisedLambda, UniformSandByHand) {
   // K = 1, phi = 30: Sm(10) = 0.5 tan 30 = 0.288675, sigma'm = 0.5, second formula:
   // pi2 = 0.0033181, lambda = 0.414668, Q = (2 * 0.288675 + 0.5) * pi * 10 * lambda.
   auto ctx = lambdaGrid(sand(30, 1));
@@ -82,14 +82,14 @@ TEST(RevisedLambdaH4, UniformSandByHand) {
   EXPECT_NEAR(ctx->capacity.results[kLambda].skinFriction[11], 14.034807, 1e-6);
 }
 
-TEST(RevisedLambdaH4, MissingEarthPressureCountsAsOne) {
+TEST(RevisedLambda, MissingEarthPressureCountsAsOne) {
   auto ctx = lambdaGrid(sand(30, 0));
   runRevisedLambda(*ctx);
   EXPECT_EQ(ctx->grid.segments[5].lateralEarthPressure, 1.0);
   EXPECT_NEAR(ctx->capacity.results[kLambda].skinFriction[11], 14.034807, 1e-6);
 }
 
-TEST(RevisedLambdaH4, SkinFrictionNeverDecreases) {
+TEST(RevisedLambda, SkinFrictionNeverDecreases) {
   // Strong clay over very soft clay: the lambda total drops from 2 ft (point 3) to 3 ft (point 4):
   // (2 * 5 + 0.1) * 2 * lambda(pi2 ~ 20 c) > (2 * 10/3 + 0.15) * 3 * lambda(pi2 ~ 30 c), and that
   // increment repeats the previous one's unit friction.
@@ -106,7 +106,7 @@ TEST(RevisedLambdaH4, SkinFrictionNeverDecreases) {
   }
 }
 
-TEST(RevisedLambdaH4, ZeroFrictionLengthRemovesStrengthAbove) {
+TEST(RevisedLambda, ZeroFrictionLengthRemovesStrengthAbove) {
   // ZFL = 3 ft: segments 1 to 3 lose their strength, Sm(10) = 0.7; pi2 = 0.0080460,
   // lambda = 0.386323, Q = (1.4 + 0.5) * pi * 10 * lambda.
   auto ctx = lambdaGrid(clay(1.0, 1.0));
@@ -117,7 +117,7 @@ TEST(RevisedLambdaH4, ZeroFrictionLengthRemovesStrengthAbove) {
   EXPECT_NEAR(r.skinFriction[11], 23.059681, 1e-6);
 }
 
-TEST(RevisedLambdaH4, LimitTensionAndLrfd) {
+TEST(RevisedLambda, LimitTensionAndLrfd) {
   {  // A limit of 0.5 ksf caps every increment: 10 ft * 0.5 ksf * pi.
     auto ctx = lambdaGrid(clay(1.0, 1.0));
     for (int k = 1; k <= 12; ++k) ctx->grid.segments[k].maxUnitFriction = 0.5;

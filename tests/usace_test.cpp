@@ -16,7 +16,7 @@ using onshore_test::sand;
 const double kPi = sp(3.14159f);
 const double kTan24 = 0.4452285124;   // tan(0.75 * 32 degrees), steel pipe in phi = 32 sand
 
-TEST(UsaceH4, AdhesionFactor) {
+TEST(Usace, AdhesionFactor) {
   EXPECT_DOUBLE_EQ(usaceAdhesionFactor(0.4, true), 1.0);
   EXPECT_DOUBLE_EQ(usaceAdhesionFactor(0.5, true), 1.0);
   EXPECT_DOUBLE_EQ(usaceAdhesionFactor(1.0, true), 0.75);
@@ -27,7 +27,7 @@ TEST(UsaceH4, AdhesionFactor) {
   EXPECT_DOUBLE_EQ(usaceAdhesionFactor(96.0, false), 0.5);
 }
 
-TEST(UsaceH4, UniformClayByHand) {
+TEST(Usace, UniformClayByHand) {
   // su = 1 ksf: alpha 0.75, f = 0.75 ksf; 10 ft of pile of 1 ft diameter: 7.5 * pi kip.
   auto ctx = handGrid(12, 10, clay(1.0, 0.4), 0.1);
   computeUsace(*ctx);
@@ -37,7 +37,7 @@ TEST(UsaceH4, UniformClayByHand) {
   EXPECT_NEAR(ctx->capacity.sidePairs[kCodeUsace][1], 0.3, 1e-12);   // alpha * su_r
 }
 
-TEST(UsaceH4, UniformSandByHand) {
+TEST(Usace, UniformSandByHand) {
   // K = 1, delta = 0.75 * 32 = 24 degrees, sigma'v = 0.1 z: f = 0.0445229 z ksf.
   auto ctx = handGrid(12, 10, sand(32, 1), 0.1);
   computeUsace(*ctx);
@@ -48,7 +48,7 @@ TEST(UsaceH4, UniformSandByHand) {
   EXPECT_NEAR(ctx->capacity.sidePairs[kCodeUsace][10], 0.5 * kTan24, 1e-9);
 }
 
-TEST(UsaceH4, SandConstantBelowTheCriticalDepth) {
+TEST(Usace, SandConstantBelowTheCriticalDepth) {
   // The limited stress stops growing at 5 ft (0.5 ksf); the unit friction does too.
   auto ctx = handGrid(12, 10, sand(32, 1), 0.1);
   for (int k = 1; k <= 12; ++k) {
@@ -63,7 +63,7 @@ TEST(UsaceH4, SandConstantBelowTheCriticalDepth) {
   EXPECT_NEAR(r.skinFriction[11] - r.skinFriction[6], 5 * 0.5 * kTan24 * kPi, 1e-9);
 }
 
-TEST(UsaceH4, CriticalDepthByTheStressCriterion) {
+TEST(Usace, CriticalDepthByTheStressCriterion) {
   for (bool clayAtNine : {false, true}) {
     auto ctx = handGrid(12, 10, sand(32, 1), 0.4);   // bottom stress 0.4 k: 3.6 ksf at 9 ft
     ctx->methods.criticalDepthMethod = 1;
@@ -86,7 +86,7 @@ TEST(UsaceH4, CriticalDepthByTheStressCriterion) {
   EXPECT_DOUBLE_EQ(ctx->methods.criticalDepth, 7.0);
 }
 
-TEST(UsaceH4, LateralPressureDeltaAndBatter) {
+TEST(Usace, LateralPressureDeltaAndBatter) {
   struct Case {
     const char* what;
     int pileType;
@@ -120,7 +120,7 @@ TEST(UsaceH4, LateralPressureDeltaAndBatter) {
   }
 }
 
-TEST(UsaceH4, SiltCarriesBothTermsAndAClayPlugPair) {
+TEST(Usace, SiltCarriesBothTermsAndAClayPlugPair) {
   Segment silt = sand(32, 1);
   silt.soilType = 3;
   silt.undrainedShearStrength = 1.0;
@@ -133,7 +133,7 @@ TEST(UsaceH4, SiltCarriesBothTermsAndAClayPlugPair) {
   EXPECT_NEAR(ctx->capacity.sidePairs[kCodeUsace][6], 0.3, 1e-12);
 }
 
-TEST(UsaceH4, TensionZeroFrictionLengthAndLrfd) {
+TEST(Usace, TensionZeroFrictionLengthAndLrfd) {
   auto ctx = handGrid(12, 10, clay(1.0, 1.0), 0.1);
   ctx->load.loadingType = 1;
   ctx->load.tensionReductionFactor = 0.8;
