@@ -14,14 +14,9 @@ using segtest::PileSetup;
 using segtest::uniformContext;
 using segtest::UniformSoil;
 
-constexpr int top(int i) { return 2 * i - 1; }
-constexpr int bottom(int i) { return 2 * i; }
-
-UniformSoil denseSand() {
-  UniformSoil sand;
-  sand.coneResistance = 10000;
-  return sand;
-}
+using segtest::bottom;
+using segtest::denseSand;
+using segtest::top;
 
 TEST(FugroSand, UniformSandByHand) {
   struct Case { double di; int loading; double top3, bottom3, f6, skin; };

@@ -15,14 +15,9 @@ using segtest::uniformContext;
 using segtest::UniformSoil;
 
 constexpr double kDegPerRad = 57.295799255371094;
-constexpr int top(int i) { return 2 * i - 1; }
-constexpr int bottom(int i) { return 2 * i; }
-
-UniformSoil denseSand() {
-  UniformSoil sand;
-  sand.coneResistance = 10000;
-  return sand;
-}
+using segtest::bottom;
+using segtest::denseSand;
+using segtest::top;
 
 TEST(IcpSand, UniformSandByHand) {
   struct Case { double di; int loading; double top3, bottom3, f6, skin; };

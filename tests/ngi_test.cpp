@@ -15,14 +15,9 @@ using segtest::PileSetup;
 using segtest::uniformContext;
 using segtest::UniformSoil;
 
-constexpr int top(int i) { return 2 * i - 1; }
-constexpr int bottom(int i) { return 2 * i; }
-
-UniformSoil denseSand() {
-  UniformSoil sand;
-  sand.coneResistance = 10000;   // kPa
-  return sand;
-}
+using segtest::bottom;
+using segtest::denseSand;
+using segtest::top;
 
 TEST(NgiSand, UniformSandByHand) {
   // Closed-ended steel pile in compression: F_tip 1.6, F_load 1.3, F_mat 1.0.

@@ -71,6 +71,17 @@ inline std::unique_ptr<AnalysisContext> uniformContext(const PileSetup& p, const
 }
 
 // The report as lines, for counting messages.
+// Boundary indices of segment i in the pair arrays.
+constexpr int top(int i) { return 2 * i - 1; }
+constexpr int bottom(int i) { return 2 * i; }
+
+// The uniform sand of the CPT-based method tests: the defaults with qc 10000 kPa.
+inline UniformSoil denseSand() {
+  UniformSoil sand;
+  sand.coneResistance = 10000;   // kPa
+  return sand;
+}
+
 inline int countLines(const AnalysisContext& ctx, const std::string& text) {
   int count = 0;
   const std::string& all = ctx.report.text();
