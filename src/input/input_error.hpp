@@ -16,9 +16,15 @@ struct InputError {
   // "file:line: field: message"
   std::string describe() const {
     std::string s = file;
-    if (line > 0) s += ":" + std::to_string(line);
+    if (line > 0) {
+      s += ':';
+      s += std::to_string(line);
+    }
     s += ": ";
-    if (!field.empty()) s += field + ": ";
+    if (!field.empty()) {
+      s += field;
+      s += ": ";
+    }
     s += message;
     return s;
   }
