@@ -40,7 +40,7 @@ std::string capacityChart(const AnalysisResults& r) {
   c.yDownward = true;
   for (const MethodCurves& m : r.methods) {
     if (!m.printed) continue;
-    ChartSeries s{shortMethodName(m.designMethod), {}};
+    ChartSeries s{m.shortName, {}};
     for (const CapacityPoint& p : m.points) s.points.push_back({p.totalCapacity, p.penetration});
     c.series.push_back(std::move(s));
   }
@@ -129,13 +129,6 @@ void row(std::string& o, const char* name, const std::string& value) {
 }
 
 }  // namespace
-
-const char* shortMethodName(int designMethod) {
-  static constexpr const char* kNames[10] = {"",   "FHWA",    "USACE", "Revised Lambda",
-                                             "API RP 2A", "General", "NGI", "ICP/MTD",
-                                             "FUGRO", "UWA"};
-  return (designMethod >= 1 && designMethod <= 9) ? kNames[designMethod] : "";
-}
 
 std::string htmlReport(const AnalysisResults& r) {
   std::string o;

@@ -10,7 +10,4 @@ namespace torva::cli {
 
 std::string htmlReport(const AnalysisResults& r);
 
-// The usual short name of a design method (legends, where the table title is too long).
-const char* shortMethodName(int designMethod);
-
 }  // namespace torva::cli

@@ -7,9 +7,9 @@
 #include <memory>
 #include <system_error>
 
-#include "common/single.hpp"
-#include "engine/context.hpp"
-#include "engine/files.hpp"
+#include "model/single.hpp"
+#include "model/context.hpp"
+#include "run/files.hpp"
 #include "input/input_error.hpp"
 #include "input/input_file.hpp"
 #include "input/list_reader.hpp"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/context.hpp"
+#include "model/context.hpp"
 #include "input/input_error.hpp"
 #include "input/input_file.hpp"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/single.hpp"
+#include "model/single.hpp"
 #include "report/capacity_tables.hpp"
 
 namespace torva {

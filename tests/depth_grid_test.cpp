@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "capacity/friction_angle.hpp"
-#include "common/single.hpp"
-#include "engine/context.hpp"
+#include "model/single.hpp"
+#include "model/context.hpp"
 
 namespace torva {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "capacity/driver.hpp"
 #include "capacity/hand_off.hpp"
-#include "common/single.hpp"
+#include "model/single.hpp"
 #include "input/depth_grid.hpp"
 
 namespace torva {

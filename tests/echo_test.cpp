@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/single.hpp"
+#include "model/single.hpp"
 #include "input/units.hpp"
 
 namespace torva {

@@ -37,6 +37,7 @@ AnalysisResults handResults() {
     MethodCurves c;
     c.designMethod = m;
     c.name = m == 1 ? "FED. HWY. METHOD" : m == 3 ? "LAMBDA 2 METHOD" : "API RP-2A (2010)";
+    c.shortName = m == 1 ? "FHWA" : m == 3 ? "Revised Lambda" : "API RP 2A";
     c.printed = m != 3;
     for (int k = 0; k < 3; ++k) {
       CapacityPoint p;

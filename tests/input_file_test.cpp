@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/single.hpp"
+#include "model/single.hpp"
 #include "input/input_error.hpp"
 
 namespace torva {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "common/single.hpp"
+#include "model/single.hpp"
 #include "settlement/stiffness.hpp"
 #include "settlement_test_context.hpp"
 

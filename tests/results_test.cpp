@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/results.hpp"
+#include "run/results.hpp"
 #include "run_fixture.hpp"
 #include "torva/results.hpp"
 #include "torva/torva.hpp"
@@ -167,13 +167,13 @@ TEST(Results, InputErrorLeavesOnlyTheCode) {
   EXPECT_FALSE(results.settlementPerformed);
 }
 
-TEST(Results, MethodNamesAreTheTableTitles) {
-  EXPECT_STREQ(methodName(1), "FED. HWY. METHOD");
-  EXPECT_STREQ(methodName(5), "GENERAL METHOD");
-  EXPECT_STREQ(methodName(6), "NORWEIGIAN GEOTECHNICAL INSTITUTE (NGI) METHOD");
-  EXPECT_STREQ(methodName(9), "UNIV. OF WESTERN AUSTRALIA (UWA) METHOD");
-  EXPECT_STREQ(methodName(0), "");
-  EXPECT_STREQ(methodName(10), "");
+TEST(Results, MethodNamesComeFromTheMethodTable) {
+  EXPECT_EQ(designMethodInfo(1).title, "FED. HWY. METHOD");
+  EXPECT_EQ(designMethodInfo(6).title, "NORWEIGIAN GEOTECHNICAL INSTITUTE (NGI) METHOD");
+  EXPECT_EQ(designMethodInfo(4).shortName, "API RP 2A");
+  EXPECT_EQ(designMethodInfo(0).title, "");
+  EXPECT_EQ(designMethodInfo(10).shortName, "");
+  for (int m = 1; m <= 9; ++m) EXPECT_EQ(designMethodOf(methodCodeOf(m)), m);
 }
 
 }  // namespace

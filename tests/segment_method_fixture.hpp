@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "common/single.hpp"
-#include "engine/context.hpp"
+#include "model/single.hpp"
+#include "model/context.hpp"
 
 namespace torva::segtest {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/context.hpp"
+#include "model/context.hpp"
 
 namespace torva::settlement_test {
 

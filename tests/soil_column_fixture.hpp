@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "common/single.hpp"
-#include "engine/context.hpp"
+#include "model/single.hpp"
+#include "model/context.hpp"
 
 namespace torva::column {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "common/single.hpp"
+#include "model/single.hpp"
 #include "settlement_test_context.hpp"
 
 namespace torva {

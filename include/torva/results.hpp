@@ -41,6 +41,7 @@ struct CapacityPoint {
 struct MethodCurves {
   int designMethod = 0;        // 1 FHWA ... 9 UWA, the input's numbering
   std::string name;            // the words of its report table title, e.g. "API RP-2A (2010)"
+  std::string shortName;       // the usual short name, e.g. "API RP 2A"
   bool printed = false;        // its switch is on: the report holds its table
   std::vector<CapacityPoint> points;   // points 1..N
 };

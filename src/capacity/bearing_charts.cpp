@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "common/interpolate.hpp"
+#include "model/interpolate.hpp"
 
 namespace torva {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The capacity analysis driver: two passes over the design methods.
 
-#include "engine/context.hpp"
+#include "model/context.hpp"
 
 namespace torva {
 

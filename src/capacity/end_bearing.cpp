@@ -5,8 +5,8 @@
 #include <span>
 
 #include "capacity/bearing_charts.hpp"
-#include "common/interpolate.hpp"
-#include "common/single.hpp"
+#include "model/interpolate.hpp"
+#include "model/single.hpp"
 #include "input/cpt_profile.hpp"
 
 namespace torva {

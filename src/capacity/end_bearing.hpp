@@ -1,7 +1,7 @@
 #pragma once
 // Unit end bearing of every design method at the segment boundaries.
 
-#include "engine/context.hpp"
+#include "model/context.hpp"
 
 namespace torva {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "capacity/segment_walk.hpp"
-#include "common/single.hpp"
+#include "model/single.hpp"
 
 namespace torva {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The General method: skin friction and end bearing from the user's unit load transfers.
 
-#include "engine/context.hpp"
+#include "model/context.hpp"
 
 namespace torva {
 

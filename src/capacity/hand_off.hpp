@@ -2,7 +2,7 @@
 // Hand-off of the capacity curves of the method for unit load transfers to the load-settlement
 // analysis, and the load-settlement section that follows the capacity tables.
 
-#include "engine/context.hpp"
+#include "model/context.hpp"
 
 namespace torva {
 

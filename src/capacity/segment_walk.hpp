@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/context.hpp"
+#include "model/context.hpp"
 
 namespace torva {
 

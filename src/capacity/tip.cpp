@@ -5,7 +5,7 @@
 
 #include "capacity/end_bearing.hpp"
 #include "capacity/segment_walk.hpp"
-#include "common/single.hpp"
+#include "model/single.hpp"
 
 namespace torva {
 namespace {

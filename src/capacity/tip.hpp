@@ -1,7 +1,7 @@
 #pragma once
 // Tip resistance with the soil plug, and the self weight in tension.
 
-#include "engine/context.hpp"
+#include "model/context.hpp"
 
 namespace torva {
 

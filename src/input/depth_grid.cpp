@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "capacity/friction_angle.hpp"
-#include "common/single.hpp"
+#include "model/single.hpp"
 #include "report/fortran_format.hpp"
 
 namespace torva {

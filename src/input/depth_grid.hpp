@@ -1,7 +1,7 @@
 #pragma once
 // Soil profile checks and the depth grid.
 
-#include "engine/context.hpp"
+#include "model/context.hpp"
 
 namespace torva {
 

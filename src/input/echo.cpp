@@ -5,26 +5,13 @@
 #include <ostream>
 #include <string>
 
-#include "common/single.hpp"
+#include "model/single.hpp"
 #include "input/units.hpp"
 
 namespace torva {
 namespace {
 
 // Method lines of the echo, by DesignMethod.
-constexpr std::array<const char*, 10> kMethodLines = {
-    "",
-    "- FHWA (Federal Highway Administration)",
-    "- USACE (U.S. Army Corps of Engineers)",
-    "- Revised Lambda",
-    "- API RP 2A (American Petroleum Institute)",
-    "- Load-transfer Units specified by User",
-    "- NGI (Norwegian Geotechnical Institute)",
-    "- ICP/MTD (Imperial College of London)",
-    "- FUGRO (Offshore Driven Piles in Sand)",
-    "- UWA (University of Western Australia)",
-};
-
 // A line starting with the echo's usual 10 blanks.
 Line indented() { return Line().x(10); }
 
@@ -76,7 +63,7 @@ void writeMethods(AnalysisContext& ctx) {
   text(r, "METHOD FOR UNIT LOAD TRANSFERS : ");
   r.blank();
   if (m.loadTransferMethod >= 1 && m.loadTransferMethod <= 9)
-    text(r, kMethodLines[static_cast<std::size_t>(m.loadTransferMethod)]);
+    text(r, designMethodInfo(m.loadTransferMethod).echoLine);
   if (m.reducedSideFriction == 1)
     text(r, "  Reduced Unit Side Friction and Unit Side Resistance are used.");
   else
@@ -87,7 +74,7 @@ void writeMethods(AnalysisContext& ctx) {
   r.blank();
   for (int k = 1; k <= 9; ++k) {
     if (m.methodOn[static_cast<std::size_t>(k)] != 1) continue;
-    text(r, kMethodLines[static_cast<std::size_t>(k)]);
+    text(r, designMethodInfo(k).echoLine);
     if (k == kUsace) {
       const char* rule = nullptr;
       switch (m.criticalDepthMethod) {

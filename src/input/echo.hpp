@@ -2,7 +2,7 @@
 // The input echo of the report; derives the embedded length, the cross-section area and the
 // batter angle in radians.
 
-#include "engine/context.hpp"
+#include "model/context.hpp"
 
 namespace torva {
 

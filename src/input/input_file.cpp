@@ -4,7 +4,7 @@
 #include <charconv>
 #include <vector>
 
-#include "common/single.hpp"
+#include "model/single.hpp"
 #include "input/list_reader.hpp"
 
 namespace torva {

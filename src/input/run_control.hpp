@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "engine/context.hpp"
+#include "model/context.hpp"
 
 namespace torva {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Unit labels of the report.
 
-#include "engine/context.hpp"
+#include "model/context.hpp"
 
 namespace torva {
 

@@ -2,7 +2,7 @@
 // API RP 2A (2010): the alpha method in clay, K * sigma'v * tan(delta) with its limit in sand,
 // a per-point friction limit and the tension reduction factor.
 
-#include "engine/context.hpp"
+#include "model/context.hpp"
 
 namespace torva {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/single.hpp"
+#include "model/single.hpp"
 #include "input/cpt_profile.hpp"
 
 namespace torva {

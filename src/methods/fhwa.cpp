@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/single.hpp"
+#include "model/single.hpp"
 #include "methods/fhwa_charts.hpp"
 #include "methods/onshore_friction.hpp"
 

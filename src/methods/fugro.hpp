@@ -2,7 +2,7 @@
 // FUGRO method: sand friction directly from the cone resistance, the stress level and the
 // normalised distance from the tip, with its own rules for compression and tension.
 
-#include "engine/context.hpp"
+#include "model/context.hpp"
 
 namespace torva {
 

@@ -2,7 +2,7 @@
 // ICP/MTD method: a stationary radial stress from the cone resistance decaying with the distance
 // from the tip, plus a dilation increase from a shear modulus, times tan(phi - 5).
 
-#include "engine/context.hpp"
+#include "model/context.hpp"
 
 namespace torva {
 

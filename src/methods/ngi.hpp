@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "engine/context.hpp"
+#include "model/context.hpp"
 
 namespace torva {
 

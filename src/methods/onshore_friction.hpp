@@ -3,7 +3,7 @@
 // segment unit frictions become point values along the pile, summed interval by interval with the
 // tension factor and the friction limits carried into the next interval.
 
-#include "engine/context.hpp"
+#include "model/context.hpp"
 
 namespace torva {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/context.hpp"
+#include "model/context.hpp"
 
 namespace torva {
 

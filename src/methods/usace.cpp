@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "common/single.hpp"
+#include "model/single.hpp"
 #include "methods/onshore_friction.hpp"
 
 namespace torva {

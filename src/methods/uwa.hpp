@@ -2,7 +2,7 @@
 // UWA method: sand friction from the cone resistance with an effective area ratio for open-ended
 // piles, friction fatigue with the distance from the tip and a dilation term.
 
-#include "engine/context.hpp"
+#include "model/context.hpp"
 
 namespace torva {
 

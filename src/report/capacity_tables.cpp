@@ -9,31 +9,11 @@
 namespace torva {
 namespace {
 
-struct TableTitle {
-  int column;   // the box starts in this column
-  int stars;    // width of the asterisk rules
-  std::string_view text;
-};
-
-// Title box of each table, by DesignMethod (index 0 unused).
-constexpr TableTitle kTitles[10] = {
-    {0, 0, ""},
-    {29, 22, "*  FED. HWY. METHOD  *"},
-    {29, 22, "* ARMY CORPS METHOD  *"},
-    {29, 22, "*  LAMBDA 2 METHOD   *"},
-    {29, 22, "*  API RP-2A (2010)  *"},
-    {30, 18, "* GENERAL METHOD *"},
-    {11, 52, "*  NORWEIGIAN GEOTECHNICAL INSTITUTE (NGI) METHOD  *"},
-    {21, 35, "*  IMPERIAL COLLEGE (MTD) METHOD  *"},
-    {21, 35, "*    FUGRO 2004 (FUGRO) METHOD    *"},
-    {14, 45, "*  UNIV. OF WESTERN AUSTRALIA (UWA) METHOD  *"},
-};
-
-void writeTitleBox(AnalysisContext& ctx, const TableTitle& title) {
+void writeTitleBox(AnalysisContext& ctx, const DesignMethodInfo& m) {
   ctx.report.blank(3);
-  ctx.report.line(Line().x(title.column - 1).stars(title.stars));
-  ctx.report.line(Line().x(title.column - 1).t(title.text));
-  ctx.report.line(Line().x(title.column - 1).stars(title.stars));
+  ctx.report.line(Line().x(m.titleColumn - 1).stars(m.titleStars));
+  ctx.report.line(Line().x(m.titleColumn - 1).t(m.titleBox));
+  ctx.report.line(Line().x(m.titleColumn - 1).stars(m.titleStars));
   ctx.report.blank(1);
 }
 
@@ -111,7 +91,7 @@ void writeCapacityTable(AnalysisContext& ctx, int designMethod) {
                        ctx.grid.lengthIncrement,
                        std::cos(ctx.pile.batterAngle)};
 
-  writeTitleBox(ctx, kTitles[designMethod]);
+  writeTitleBox(ctx, designMethodInfo(designMethod));
   writeHeadings(ctx, designMethod, tension, battered);
 
   int pointCount = ctx.grid.penetrationPointCount;

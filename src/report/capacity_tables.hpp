@@ -1,7 +1,7 @@
 #pragma once
 // The capacity tables of the report and the matching plot blocks.
 
-#include "engine/context.hpp"
+#include "model/context.hpp"
 
 namespace torva {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/context.hpp"
+#include "model/context.hpp"
 
 namespace torva {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Plot data file: header and capacity rows.
 
-#include "engine/context.hpp"
+#include "model/context.hpp"
 
 namespace torva {
 

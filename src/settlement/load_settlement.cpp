@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "capacity/print_points.hpp"
-#include "common/single.hpp"
+#include "model/single.hpp"
 #include "report/capacity_tables.hpp"
 #include "settlement/stiffness.hpp"
 #include "settlement/tz_listing.hpp"

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "engine/context.hpp"
+#include "model/context.hpp"
 #include "settlement/tz_curves.hpp"
 
 namespace torva {

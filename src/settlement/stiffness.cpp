@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/single.hpp"
+#include "model/single.hpp"
 
 namespace torva {
 

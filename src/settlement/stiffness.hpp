@@ -1,7 +1,7 @@
 #pragma once
 // Axial stiffness AE of the pile along its length (lb / kN, distances in in / m from the head).
 
-#include "engine/context.hpp"
+#include "model/context.hpp"
 #include "settlement/curve_records.hpp"
 
 namespace torva {

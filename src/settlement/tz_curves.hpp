@@ -5,7 +5,7 @@
 //
 // Every quantity is in the settlement units: inch, pound, psi (English) or metre, kN, kPa (SI).
 
-#include "engine/context.hpp"
+#include "model/context.hpp"
 #include "settlement/curve_records.hpp"
 
 namespace torva {

@@ -1,7 +1,7 @@
 #pragma once
 // The listing of t-z curves shared by the load-settlement section and the verification curves.
 
-#include "engine/context.hpp"
+#include "model/context.hpp"
 #include "settlement/curve_records.hpp"
 
 namespace torva {

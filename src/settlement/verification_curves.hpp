@@ -1,7 +1,7 @@
 #pragma once
 // The t-z curves at the depths the input lists, for verification.
 
-#include "engine/context.hpp"
+#include "model/context.hpp"
 
 namespace torva {
 

@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "model/design_methods.hpp"
 #include "report/writers.hpp"
 #include "settlement/settlement_state.hpp"
 #include "torva/torva.hpp"
@@ -30,41 +31,6 @@ inline constexpr int kMaxCurvePoints = 10;
 // Unit systems.
 inline constexpr int kEnglish = 1;
 inline constexpr int kSI = 2;
-
-// DesignMethod: input switches, load-transfer method, report order.
-enum DesignMethod : int {
-  kFhwa = 1,
-  kUsace = 2,
-  kLambda = 3,
-  kApi = 4,
-  kGeneral = 5,
-  kNgi = 6,
-  kIcp = 7,
-  kFugro = 8,
-  kUwa = 9,
-};
-
-// MethodCode: the tip routine and the plug flags.
-enum MethodCode : int {
-  kCodeFhwa = 1,
-  kCodeUsace = 2,
-  kCodeLambda = 3,
-  kCodeApi = 4,
-  kCodeNgi = 5,
-  kCodeIcp = 6,
-  kCodeFugro = 7,
-  kCodeUwa = 8,
-  kCodeGeneral = 9,
-};
-
-constexpr int methodCodeOf(int designMethod) {
-  constexpr int codes[10] = {0, 1, 2, 3, 4, 9, 5, 6, 7, 8};
-  return (designMethod >= 1 && designMethod <= 9) ? codes[designMethod] : 0;
-}
-constexpr int designMethodOf(int methodCode) {
-  constexpr int methods[10] = {0, 1, 2, 3, 4, 6, 7, 8, 9, 5};
-  return (methodCode >= 1 && methodCode <= 9) ? methods[methodCode] : 0;
-}
 
 // PlugFlag values.
 inline constexpr int kPlugged = 1;          // plugged tip or closed-ended pile

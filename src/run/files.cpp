@@ -1,4 +1,4 @@
-#include "engine/files.hpp"
+#include "run/files.hpp"
 
 #include <fstream>
 #include <iterator>

@@ -12,10 +12,10 @@
 #include <system_error>
 
 #include "capacity/driver.hpp"
-#include "common/single.hpp"
-#include "engine/context.hpp"
-#include "engine/files.hpp"
-#include "engine/results.hpp"
+#include "model/single.hpp"
+#include "model/context.hpp"
+#include "run/files.hpp"
+#include "run/results.hpp"
 #include "input/depth_grid.hpp"
 #include "input/echo.hpp"
 #include "input/input_error.hpp"

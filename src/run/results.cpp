@@ -1,4 +1,4 @@
-#include "engine/results.hpp"
+#include "run/results.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,6 @@ namespace torva {
 namespace {
 
 // The report order of the capacity tables.
-constexpr int kReportOrder[9] = {kGeneral, kFhwa, kUsace, kLambda, kApi, kNgi, kIcp, kFugro, kUwa};
 
 // Settlement values to the units the report prints them in.
 struct ReportScale {
@@ -44,7 +43,8 @@ MethodCurves methodCurves(const AnalysisContext& ctx, int designMethod, int poin
   const MethodResult& r = ctx.capacity.results[designMethod];
   MethodCurves m;
   m.designMethod = designMethod;
-  m.name = methodName(designMethod);
+  m.name = designMethodInfo(designMethod).title;
+  m.shortName = designMethodInfo(designMethod).shortName;
   m.printed = ctx.methods.methodOn[designMethod] == 1;
   const double cosBatter = std::cos(ctx.pile.batterAngle);
   const int code = methodCodeOf(designMethod);
@@ -126,22 +126,6 @@ void fillSettlement(const AnalysisContext& ctx, AnalysisResults& out) {
 
 }  // namespace
 
-const char* methodName(int designMethod) {
-  static constexpr const char* kNames[10] = {
-      "",
-      "FED. HWY. METHOD",
-      "ARMY CORPS METHOD",
-      "LAMBDA 2 METHOD",
-      "API RP-2A (2010)",
-      "GENERAL METHOD",
-      "NORWEIGIAN GEOTECHNICAL INSTITUTE (NGI) METHOD",
-      "IMPERIAL COLLEGE (MTD) METHOD",
-      "FUGRO 2004 (FUGRO) METHOD",
-      "UNIV. OF WESTERN AUSTRALIA (UWA) METHOD",
-  };
-  return (designMethod >= 1 && designMethod <= 9) ? kNames[designMethod] : "";
-}
-
 void fillAnalysisResults(const AnalysisContext& ctx, AnalysisResults& out) {
   out = AnalysisResults{};
   out.completionCode = ctx.completionCode;
@@ -152,7 +136,7 @@ void fillAnalysisResults(const AnalysisContext& ctx, AnalysisResults& out) {
   out.tension = ctx.load.loadingType == 1;
   out.battered = ctx.pile.batterAngle != 0.0;
   out.loadTransferMethod = ctx.methods.loadTransferMethod;
-  out.loadTransferMethodName = methodName(ctx.methods.loadTransferMethod);
+  out.loadTransferMethodName = designMethodInfo(ctx.methods.loadTransferMethod).title;
 
   const int pointCount = std::clamp(ctx.grid.penetrationPointCount, 0, kMaxPoints);
   for (int m : kReportOrder) {
