@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace torva::cli {
@@ -122,15 +123,12 @@ bool writeCsvFolder(const AnalysisResults& r, const std::filesystem::path& folde
     error = folder.string() + ": cannot create the folder: " + ec.message();
     return false;
   }
-  const std::pair<const char*, std::string> files[] = {
-      {"capacity.csv", capacityCsv(r)},
-      {"load_settlement.csv", loadSettlementCsv(r)},
-      {"load_distribution.csv", loadDistributionCsv(r)},
-      {"tz_curves.csv", tzCurvesCsv(r)},
-      {"tip_curve.csv", tipCurveCsv(r)},
-  };
-  for (const auto& [name, text] : files) {
-    const std::filesystem::path path = folder / name;
+  const std::string texts[] = {capacityCsv(r), loadSettlementCsv(r), loadDistributionCsv(r),
+                               tzCurvesCsv(r), tipCurveCsv(r)};
+  static_assert(std::size(texts) == std::size(kCsvFileNames));
+  for (std::size_t k = 0; k < std::size(texts); ++k) {
+    const std::string& text = texts[k];
+    const std::filesystem::path path = folder / kCsvFileNames[k];
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();

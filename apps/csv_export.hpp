@@ -21,6 +21,11 @@ std::string tzCurvesCsv(const AnalysisResults& r);
 // tip_curve.csv: the points of the tip (Q-z) curve.
 std::string tipCurveCsv(const AnalysisResults& r);
 
+// The five files of a CSV folder, in the order they are written.
+inline constexpr const char* kCsvFileNames[] = {"capacity.csv", "load_settlement.csv",
+                                                "load_distribution.csv", "tz_curves.csv",
+                                                "tip_curve.csv"};
+
 // Writes the five files into `folder` (created when missing). False with `error` set when a
 // file cannot be written.
 bool writeCsvFolder(const AnalysisResults& r, const std::filesystem::path& folder, std::string& error);

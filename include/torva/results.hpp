@@ -87,6 +87,9 @@ struct LoadDistribution {
 
 struct AnalysisResults {
   int completionCode = 0;
+  std::string stopReason;   // code 1: the report's stop message on one line
+  std::string reportFile;   // the report and plot data file as written (resolved against the
+  std::string plotFile;     // working folder); empty when not written
   std::string title, designer, jobNumber;
   ResultUnits units;
   bool tension = false;

@@ -1,5 +1,6 @@
 // The run of one analysis, phase by phase, and the entry points.
 
+#include <algorithm>
 #include <ctime>
 #include <exception>
 #include <filesystem>
@@ -51,8 +52,10 @@ struct OutputFile {
     if (!stream.is_open()) return true;
     stream << writer.text();
     stream.close();
-    return !stream.fail();
+    written = !stream.fail();
+    return written;
   }
+  bool written = false;
 };
 
 class Run {
@@ -92,7 +95,12 @@ class Run {
     ctx_.plot.setOpen(false);
     if (!reportOk) writeFailed(ctx_.files.reportPath);
     if (!plotOk) writeFailed(ctx_.files.plotPath);
-    if (ctx_.options.results) fillAnalysisResults(ctx_, *ctx_.options.results);
+    if (AnalysisResults* results = ctx_.options.results) {
+      fillAnalysisResults(ctx_, *results);
+      results->stopReason = stopReason_;
+      if (report_.written) results->reportFile = report_.path.string();
+      if (plot_.written) results->plotFile = plot_.path.string();
+    }
     return ctx_.completionCode;
   }
 
@@ -166,22 +174,30 @@ class Run {
     if (cptText) readCptFile(ctx_, *cptText, files.cptPath);
 
     // Phase 7: the soil must reach two diameters below the tip.
-    if (!checkSoilExtent(ctx_)) {
-      ctx_.completionCode = kStoppedEarly;
-      return;
-    }
+    std::size_t reportMark = ctx_.report.text().size();
+    if (!checkSoilExtent(ctx_)) return stoppedEarly(reportMark);
     // Phase 8: the input echo (with its console line) up to the results heading.
     writeInputEcho(ctx_);
     // Phase 9: the depth grid.
-    if (!setUpGrid(ctx_)) {
-      ctx_.completionCode = kStoppedEarly;
-      return;
-    }
+    reportMark = ctx_.report.text().size();
+    if (!setUpGrid(ctx_)) return stoppedEarly(reportMark);
     // Phase 10: both analysis passes, load settlement and verification curves.
-    if (!runCapacityAnalysis(ctx_)) {
-      ctx_.completionCode = kStoppedEarly;
-      return;
+    reportMark = ctx_.report.text().size();
+    if (!runCapacityAnalysis(ctx_)) return stoppedEarly(reportMark);
+  }
+
+  // Code 1: the stop message is what the phase added to the report since `reportMark`; it is
+  // kept on one line, blanks collapsed, for tools that tell their user why the run stopped.
+  void stoppedEarly(std::size_t reportMark) {
+    ctx_.completionCode = kStoppedEarly;
+    stopReason_.clear();
+    const std::string& report = ctx_.report.text();
+    for (std::size_t k = std::min(reportMark, report.size()); k < report.size(); ++k) {
+      const bool blank = report[k] == ' ' || report[k] == '\n';
+      if (blank && (stopReason_.empty() || stopReason_.back() == ' ')) continue;
+      stopReason_.push_back(blank ? ' ' : report[k]);
     }
+    if (!stopReason_.empty() && stopReason_.back() == ' ') stopReason_.pop_back();
   }
 
   void refuseOverwrite(const fs::path& out, const std::string& outName, const char* field,
@@ -200,6 +216,7 @@ class Run {
   }
 
   AnalysisContext& ctx_;
+  std::string stopReason_;
   OutputFile report_;
   OutputFile plot_;
 };
