@@ -5,14 +5,17 @@
 #include <iostream>
 #include <system_error>
 
-#include "csv_export.hpp"
-#include "html_report.hpp"
+#include "formats/csv_export.hpp"
+#include "formats/html_report.hpp"
 #include "input_check.hpp"
 #include "torva/results.hpp"
 #include "torva/torva.hpp"
 
 namespace torva::cli {
 namespace {
+
+using formats::htmlReport;
+using formats::writeCsvFolder;
 
 namespace fs = std::filesystem;
 

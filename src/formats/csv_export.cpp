@@ -1,10 +1,10 @@
-#include "csv_export.hpp"
+#include "formats/csv_export.hpp"
 
 #include <charconv>
 #include <fstream>
 #include <system_error>
 
-namespace torva::cli {
+namespace torva::formats {
 namespace {
 
 struct Columns {
@@ -142,4 +142,4 @@ bool writeCsvFolder(const AnalysisResults& r, const std::filesystem::path& folde
   return true;
 }
 
-}  // namespace torva::cli
+}  // namespace torva::formats
