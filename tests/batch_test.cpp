@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "run/batch.hpp"
+#include "run/folder_list.hpp"
 #include "run/shard.hpp"
 #include "run_fixture.hpp"
 #include "torva/torva.hpp"
@@ -107,6 +108,37 @@ TEST(TaskRunner, CountsCodes) {
   EXPECT_EQ(c.completed, 3u);
   EXPECT_EQ(c.stopped, 1u);
   EXPECT_EQ(c.failed, 3u);
+}
+
+TEST(FolderList, OneFolderPerLineRelativeToTheList) {
+  const std::string text =
+      "a\n"
+      "\n"
+      "   # a comment\n"
+      "#another\n"
+      "  b c  \r\n"
+      "/abs/d\n"
+      "\t\n"
+      "../e";   // no line end at the end of the file
+  const std::vector<fs::path> expected = {"/lists/a", "/lists/b c", "/abs/d", "/lists/../e"};
+  EXPECT_EQ(readFolderList(text, "/lists"), expected);
+  EXPECT_EQ(readFolderList("a\n", ""), std::vector<fs::path>{"a"});
+  EXPECT_TRUE(readFolderList("", "/x").empty());
+}
+
+TEST(FolderList, RepeatedFolderRunsOnce) {
+  TempFolder root;
+  fs::create_directories(root / "a");
+  fs::create_directories(root / "b");
+  fs::create_directory_symlink(root / "a", root / "link");
+  const std::vector<fs::path> listed = {root / "a", root / "b", root / "a/", root / "b/../a",
+                                        root / "link", root / "missing", root / "missing"};
+  std::vector<std::string> repeats;
+  const std::vector<fs::path> expected = {root / "a", root / "b", root / "missing"};
+  EXPECT_EQ(withoutRepeats(listed, repeats), expected);
+  ASSERT_EQ(repeats.size(), 4u);
+  EXPECT_NE(repeats[0].find("(entry 3) is the folder of entry 1"), std::string::npos) << repeats[0];
+  EXPECT_NE(repeats[3].find("(entry 7) is the folder of entry 6"), std::string::npos) << repeats[3];
 }
 
 constexpr DateTime kClock{2026, 3, 4, 5, 6, 7};
