@@ -4,8 +4,8 @@
 #include <iostream>
 #include <system_error>
 
-#include "csv_export.hpp"
-#include "html_report.hpp"
+#include "formats/csv_export.hpp"
+#include "formats/html_report.hpp"
 #include "input_check.hpp"
 #include "run/output_file.hpp"
 #include "torva/results.hpp"
@@ -13,6 +13,9 @@
 
 namespace torva::cli {
 namespace {
+
+using formats::htmlReport;
+using formats::writeCsvFolder;
 
 namespace fs = std::filesystem;
 

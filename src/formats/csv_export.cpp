@@ -1,11 +1,11 @@
-#include "csv_export.hpp"
+#include "formats/csv_export.hpp"
 
 #include <charconv>
 #include <system_error>
 
 #include "run/output_file.hpp"
 
-namespace torva::cli {
+namespace torva::formats {
 namespace {
 
 struct Columns {
@@ -141,4 +141,4 @@ bool writeCsvFolder(const AnalysisResults& r, const std::filesystem::path& folde
   return true;
 }
 
-}  // namespace torva::cli
+}  // namespace torva::formats
