@@ -1,8 +1,9 @@
 #include "formats/csv_export.hpp"
 
 #include <charconv>
-#include <fstream>
 #include <system_error>
+
+#include "run/output_file.hpp"
 
 namespace torva::formats {
 namespace {
@@ -131,11 +132,9 @@ bool writeCsvFolder(const AnalysisResults& r, const std::filesystem::path& folde
   };
   for (const auto& [name, text] : files) {
     const std::filesystem::path path = folder / name;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-      error = path.string() + ": the file could not be written";
+    std::string reason;
+    if (!writeFileAtomically(path, text, reason)) {
+      error = path.string() + ": the file could not be written (" + reason + ")";
       return false;
     }
   }
