@@ -1,10 +1,9 @@
 #include "command_support.hpp"
 
-#include <fstream>
 #include <ostream>
 #include <system_error>
 
-#include "torva/torva.hpp"
+#include "run/output_file.hpp"
 
 namespace torva::cli {
 
@@ -16,7 +15,7 @@ bool isRunFolder(const std::string& folder, std::ostream& err) {
     err << "torva: '" << folder << "' is not a folder\n";
     return false;
   }
-  if (!fs::is_regular_file(fs::path(folder) / "names.dat", ec)) {
+  if (!fs::exists(fs::path(folder) / "names.dat", ec)) {   // one that is not a regular file is refused by the run
     explainMissingNames(folder, err);
     return false;
   }
@@ -37,11 +36,9 @@ void explainMissingNames(const std::string& folder, std::ostream& err) {
 }
 
 bool writeTextFile(const fs::path& path, const std::string& text, std::ostream& err) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << text;
-  file.close();
-  if (!file) {
-    err << path.string() << ": the file could not be written\n";
+  std::string error;
+  if (!writeFileAtomically(path, text, error)) {
+    err << path.string() << ": the file could not be written (" << error << ")\n";
     return false;
   }
   return true;

@@ -7,13 +7,17 @@
 
 #include "command_support.hpp"
 #include "commands.hpp"
-#include "csv_export.hpp"
-#include "html_report.hpp"
+#include "formats/csv_export.hpp"
+#include "formats/html_report.hpp"
 #include "torva/results.hpp"
 #include "torva/torva.hpp"
 
 namespace torva::cli {
 namespace {
+
+using formats::htmlReport;
+using formats::kCsvFileNames;
+using formats::writeCsvFolder;
 
 struct RunRequest {
   std::string folder = ".";

@@ -1,11 +1,12 @@
-#include "csv_export.hpp"
+#include "formats/csv_export.hpp"
 
 #include <charconv>
-#include <fstream>
 #include <iterator>
 #include <system_error>
 
-namespace torva::cli {
+#include "run/output_file.hpp"
+
+namespace torva::formats {
 namespace {
 
 struct Columns {
@@ -129,15 +130,13 @@ bool writeCsvFolder(const AnalysisResults& r, const std::filesystem::path& folde
   for (std::size_t k = 0; k < std::size(texts); ++k) {
     const std::string& text = texts[k];
     const std::filesystem::path path = folder / kCsvFileNames[k];
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-      error = path.string() + ": the file could not be written";
+    std::string reason;
+    if (!writeFileAtomically(path, text, reason)) {
+      error = path.string() + ": the file could not be written (" + reason + ")";
       return false;
     }
   }
   return true;
 }
 
-}  // namespace torva::cli
+}  // namespace torva::formats
