@@ -1,10 +1,10 @@
 #include "formats/csv_export.hpp"
 
 #include <charconv>
-#include <fstream>
 #include <system_error>
 
 #include "formats/summary.hpp"
+#include "run/output_file.hpp"
 
 namespace torva::formats {
 namespace {
@@ -138,11 +138,9 @@ bool writeCsvFolder(const AnalysisResults& r, const std::filesystem::path& folde
   };
   for (const auto& [name, text] : files) {
     const std::filesystem::path path = folder / name;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-      error = path.string() + ": the file could not be written";
+    std::string reason;
+    if (!writeFileAtomically(path, text, reason)) {
+      error = path.string() + ": the file could not be written (" + reason + ")";
       return false;
     }
   }
