@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
                        "Show the version and exit");
   app.set_help_flag("-h,--help", "Show this help and exit");
   app.require_subcommand(1);
-  app.get_formatter()->column_width(16);
+  app.get_formatter()->column_width(22);
   app.footer(
       "A run reads names.dat in its folder: eight lines holding the version text, two\n"
       "reserved lines, a reserved number, then the input data file, report file, plot data\n"

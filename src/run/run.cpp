@@ -1,6 +1,5 @@
 // The run of one analysis, phase by phase, and the entry points.
 
-#include <algorithm>
 #include <ctime>
 #include <exception>
 #include <filesystem>
@@ -92,7 +91,6 @@ class Run {
     ctx_.plot.setOpen(false);
     if (AnalysisResults* results = ctx_.options.results) {
       fillAnalysisResults(ctx_, *results);
-      results->stopReason = stopReason_;
       results->reportFile = reportFile;
       results->plotFile = plotFile;
     }
@@ -170,30 +168,22 @@ class Run {
     if (cptText) readCptFile(ctx_, *cptText, files.cptPath);
 
     // Phase 7: the soil must reach two diameters below the tip.
-    std::size_t reportMark = ctx_.report.text().size();
-    if (!checkSoilExtent(ctx_)) return stoppedEarly(reportMark);
+    if (!checkSoilExtent(ctx_)) {
+      ctx_.completionCode = kStoppedEarly;
+      return;
+    }
     // Phase 8: the input echo (with its console line) up to the results heading.
     writeInputEcho(ctx_);
     // Phase 9: the depth grid.
-    reportMark = ctx_.report.text().size();
-    if (!setUpGrid(ctx_)) return stoppedEarly(reportMark);
-    // Phase 10: both analysis passes, load settlement and verification curves.
-    reportMark = ctx_.report.text().size();
-    if (!runCapacityAnalysis(ctx_)) return stoppedEarly(reportMark);
-  }
-
-  // Code 1: the stop message is what the phase added to the report since `reportMark`; it is
-  // kept on one line, blanks collapsed, for tools that tell their user why the run stopped.
-  void stoppedEarly(std::size_t reportMark) {
-    ctx_.completionCode = kStoppedEarly;
-    stopReason_.clear();
-    const std::string& report = ctx_.report.text();
-    for (std::size_t k = std::min(reportMark, report.size()); k < report.size(); ++k) {
-      const bool blank = report[k] == ' ' || report[k] == '\n';
-      if (blank && (stopReason_.empty() || stopReason_.back() == ' ')) continue;
-      stopReason_.push_back(blank ? ' ' : report[k]);
+    if (!setUpGrid(ctx_)) {
+      ctx_.completionCode = kStoppedEarly;
+      return;
     }
-    if (!stopReason_.empty() && stopReason_.back() == ' ') stopReason_.pop_back();
+    // Phase 10: both analysis passes, load settlement and verification curves.
+    if (!runCapacityAnalysis(ctx_)) {
+      ctx_.completionCode = kStoppedEarly;
+      return;
+    }
   }
 
   void refuseOverwrite(const fs::path& out, const std::string& outName, const char* field,
@@ -213,7 +203,6 @@ class Run {
   }
 
   AnalysisContext& ctx_;
-  std::string stopReason_;
   fs::path reportPath_, plotPath_;   // as resolved against the working folder
   OutputFile report_;
   OutputFile plot_;
