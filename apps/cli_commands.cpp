@@ -1,28 +1,31 @@
 #include "cli_commands.hpp"
 
+#include <charconv>
+#include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <system_error>
 
-#include "csv_export.hpp"
-#include "html_report.hpp"
+#include "formats/csv_export.hpp"
+#include "formats/html_report.hpp"
 #include "input_check.hpp"
+#include "run/output_file.hpp"
 #include "torva/results.hpp"
 #include "torva/torva.hpp"
 
 namespace torva::cli {
 namespace {
 
+using formats::htmlReport;
+using formats::writeCsvFolder;
+
 namespace fs = std::filesystem;
 
 // An extra output file named relative to the current folder, as shells name files.
 bool writeText(const fs::path& path, const std::string& text, std::ostream& err) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << text;
-  file.close();
-  if (!file) {
-    err << path.string() << ": the file could not be written\n";
+  std::string error;
+  if (!writeFileAtomically(path, text, error)) {
+    err << path.string() << ": the file could not be written (" << error << ")\n";
     return false;
   }
   return true;
@@ -43,6 +46,28 @@ void explainMissingNames(const std::string& folder, std::ostream& err) {
       << "examples/README.md walks through one analysis record by record.\n";
 }
 
+bool parseSettlements(const std::string& text, std::vector<double>& out) {
+  std::vector<double> values;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    std::string item = text.substr(start, end - start);
+    const std::size_t first = item.find_first_not_of(' ');
+    const std::size_t last = item.find_last_not_of(' ');
+    if (first == std::string::npos) return false;
+    item = item.substr(first, last + 1 - first);
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(item.data(), item.data() + item.size(), v);
+    if (ec != std::errc() || ptr != item.data() + item.size() || !std::isfinite(v) || v <= 0)
+      return false;
+    values.push_back(v);
+    start = end + 1;
+  }
+  out.insert(out.end(), values.begin(), values.end());
+  return true;
+}
+
 int runCommand(const RunRequest& request, std::ostream& out, std::ostream& err) {
   std::error_code ec;
   const fs::path folder(request.folder);
@@ -50,7 +75,7 @@ int runCommand(const RunRequest& request, std::ostream& out, std::ostream& err) 
     err << "torva: '" << request.folder << "' is not a folder\n";
     return kInputError;
   }
-  if (!fs::is_regular_file(folder / "names.dat", ec)) {
+  if (!fs::exists(folder / "names.dat", ec)) {   // one that is not a regular file is refused by the run
     explainMissingNames(request.folder, err);
     return kInputError;
   }
@@ -70,7 +95,7 @@ int runCommand(const RunRequest& request, std::ostream& out, std::ostream& err) 
     status = kInputError;
   if (!request.csvFolder.empty()) {
     std::string error;
-    if (!writeCsvFolder(results, request.csvFolder, error)) {
+    if (!writeCsvFolder(results, request.csvFolder, request.settlements, error)) {
       err << error << '\n';
       status = kInputError;
     }
