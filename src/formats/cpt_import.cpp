@@ -7,7 +7,7 @@
 #include "formats/gef_cpt.hpp"
 #include "formats/number_text.hpp"
 #include "input/input_error.hpp"
-#include "run/files.hpp"
+#include "input/data_file.hpp"
 
 namespace torva {
 
@@ -37,12 +37,14 @@ CptFormat cptFormatOfFile(const std::filesystem::path& path) {
 
 ImportedCpt importCptFile(const std::filesystem::path& path, const std::string& fileName,
                           CptFormat format, const CptImportOptions& options) {
-  std::string text;
-  if (!readWholeFile(path, text))
-    throw InputError{fileName, 0, "", "expected a readable file, found none"};
+  if (format == CptFormat::kClassic)
+    throw InputError{fileName, 0, "", "expected an AGS4 or GEF file, found a classic CPT data file"};
+  constexpr std::uintmax_t kMaxExchangeFileBytes = 256u * 1024u * 1024u;
+  const std::string text = readDataFileOrThrow(
+      path, fileName, "", format == CptFormat::kAgs4 ? "a readable AGS4 file" : "a readable GEF file",
+      kMaxExchangeFileBytes);
   if (format == CptFormat::kAgs4) return readAgs4Cpt(text, fileName, options);
-  if (format == CptFormat::kGef) return readGefCpt(text, fileName, options);
-  throw InputError{fileName, 0, "", "expected an AGS4 or GEF file, found a classic CPT data file"};
+  return readGefCpt(text, fileName, options);
 }
 
 std::string classicCptText(const ImportedCpt& cpt) {
