@@ -14,6 +14,7 @@
 #include "model/single.hpp"
 #include "model/context.hpp"
 #include "run/files.hpp"
+#include "run/memory_run.hpp"
 #include "run/output_file.hpp"
 #include "run/results.hpp"
 #include "input/data_file.hpp"
@@ -209,14 +210,22 @@ class Run {
 };
 
 // Phase 1: the start state of every run.
+// The context is rebuilt in place: nothing of an earlier run survives, and a caller that keeps
+// one context for many runs does not allocate its large arrays again.
+void resetToStartState(AnalysisContext& ctx, const RunOptions& options) {
+  ctx.~AnalysisContext();
+  new (&ctx) AnalysisContext();
+  ctx.options = options;
+  ctx.console = ConsoleStreams{options.console, options.consoleInput, options.errors};
+  ctx.completionCode = kCompleted;
+  ctx.soil.waterTableDepth = kNoWaterTable;
+  ctx.load.tensionReductionFactor = 1.0;
+  ctx.files.inputPath = "ucheck";
+}
+
 std::unique_ptr<AnalysisContext> startState(const RunOptions& options) {
   auto ctx = std::make_unique<AnalysisContext>();
-  ctx->options = options;
-  ctx->console = ConsoleStreams{options.console, options.consoleInput, options.errors};
-  ctx->completionCode = kCompleted;
-  ctx->soil.waterTableDepth = kNoWaterTable;
-  ctx->load.tensionReductionFactor = 1.0;
-  ctx->files.inputPath = "ucheck";
+  resetToStartState(*ctx, options);
   return ctx;
 }
 
@@ -272,12 +281,19 @@ int32_t runFromNamesFile(const RunOptions& options) {
 
 int32_t runInMemory(MemoryRun& memory, const RunOptions& options) {
   return guarded(options, [&]() -> int32_t {
-    auto ctx = startState(options);
-    ctx->files = memory.files;
-    Run run(*ctx);
+    auto ctx = std::make_unique<AnalysisContext>();
+    return runInMemory(memory, options, *ctx);
+  });
+}
+
+int32_t runInMemory(MemoryRun& memory, const RunOptions& options, AnalysisContext& ctx) {
+  return guarded(options, [&]() -> int32_t {
+    resetToStartState(ctx, options);
+    ctx.files = memory.files;
+    Run run(ctx);
     const int32_t code = run.analyseInMemory(memory.inputText, memory.cptText);
-    memory.report = ctx->report.text();
-    memory.plot = ctx->plot.text();
+    memory.report = ctx.report.text();
+    memory.plot = ctx.plot.text();
     return code;
   });
 }
