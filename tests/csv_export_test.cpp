@@ -103,7 +103,15 @@ struct Outputs {
   }
 };
 
-class CsvExport : public ::testing::TestWithParam<std::tuple<const char*, const char*, const char*>> {};
+// An example folder with the names of its report and plot data file.
+struct ExampleRun {
+  const char* folder;
+  const char* report;
+  const char* plot;
+};
+void PrintTo(const ExampleRun& e, std::ostream* os) { *os << e.folder; }
+
+class CsvExport : public ::testing::TestWithParam<ExampleRun> {};
 
 TEST_P(CsvExport, CapacityRowsAgreeWithTheReportTables) {
   const auto [example, out, plt] = GetParam();
@@ -230,10 +238,16 @@ TEST(CsvBattered, TensionRowsAgreeWithTheReportTables) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, CsvExport,
-                         ::testing::Values(std::tuple{"english-pipe", "pipe24.out", "pipe24.plt"},
-                                           std::tuple{"si-pipe", "pipe610.out", "pipe610.plt"},
-                                           std::tuple{"offshore-si", "offshore1500.out",
-                                                      "offshore1500.plt"}));
+                         ::testing::Values(ExampleRun{"english-pipe", "pipe24.out", "pipe24.plt"},
+                                           ExampleRun{"si-pipe", "pipe610.out", "pipe610.plt"},
+                                           ExampleRun{"offshore-si", "offshore1500.out",
+                                                      "offshore1500.plt"}),
+                         [](const ::testing::TestParamInfo<ExampleRun>& info) {
+                           std::string name = info.param.folder;
+                           for (char& ch : name)
+                             if (ch == '-') ch = '_';
+                           return name;
+                         });
 
 TEST(CsvFormat, FieldsAndNumbers) {
   EXPECT_EQ(formats::csvField("API RP-2A (2010)"), "API RP-2A (2010)");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
+#include <string>
 
 #include "capacity/bearing_charts.hpp"
 #include "soil_column_fixture.hpp"
@@ -229,6 +231,7 @@ TEST(EndBearingCpt, ConeResistanceForTheTip) {
 
 // CPT-based sand rules, SI, qc = 10000 kPa, stress 100 kPa at the bottom of segment 10.
 struct CptCase {
+  const char* name;   // the test's name: method, tip and what the case shows
   int code;
   double outside;
   double inside;
@@ -236,6 +239,8 @@ struct CptCase {
   double maxBearing;
   double expected;
 };
+
+void PrintTo(const CptCase& c, std::ostream* os) { *os << c.name; }
 
 class EndBearingCptSand : public ::testing::TestWithParam<CptCase> {};
 
@@ -258,18 +263,20 @@ TEST_P(EndBearingCptSand, BottomOfSegmentTen) {
 
 INSTANTIATE_TEST_SUITE_P(
     EndBearing, EndBearingCptSand,
-    ::testing::Values(CptCase{kCodeNgi, 1000, 0, 0, kNoLimit, 5853.03},
-                      CptCase{kCodeNgi, 1000, 900, 0, kNoLimit, 3332.64},
-                      CptCase{kCodeNgi, 1000, 900, 0, 0.001, 3332.64},
-                      CptCase{kCodeNgi, 1000, 900, 0, 2000, 2000},
-                      CptCase{kCodeIcp, 500, 450, 0, kNoLimit, 2143.33},
-                      CptCase{kCodeIcp, 500, 0, 0, kNoLimit, 4286.66},
-                      CptCase{kCodeIcp, 1000, 900, 0, kNoLimit, 1500},  // 0.15 qc above 900 mm
-                      CptCase{kCodeIcp, 500, 450, 2, kNoLimit, 10000},
-                      CptCase{kCodeFugro, 1000, 900, 0, kNoLimit, 5611.87},
-                      CptCase{kCodeUwa, 1000, 900, 0, kNoLimit, 2709.00},
-                      CptCase{kCodeUwa, 1000, 0, 0, kNoLimit, 6000},
-                      CptCase{kCodeUwa, 1000, 900, 1, kNoLimit, 3000}));
+    ::testing::Values(CptCase{"NgiClosed", kCodeNgi, 1000, 0, 0, kNoLimit, 5853.03},
+                      CptCase{"NgiOpen", kCodeNgi, 1000, 900, 0, kNoLimit, 3332.64},
+                      CptCase{"NgiOpenTinyLimit", kCodeNgi, 1000, 900, 0, 0.001, 3332.64},
+                      CptCase{"NgiOpenLimited", kCodeNgi, 1000, 900, 0, 2000, 2000},
+                      CptCase{"IcpOpen", kCodeIcp, 500, 450, 0, kNoLimit, 2143.33},
+                      CptCase{"IcpClosed", kCodeIcp, 500, 0, 0, kNoLimit, 4286.66},
+                      // 0.15 qc above 900 mm
+                      CptCase{"IcpOpenWide", kCodeIcp, 1000, 900, 0, kNoLimit, 1500},
+                      CptCase{"IcpPlugCondition2", kCodeIcp, 500, 450, 2, kNoLimit, 10000},
+                      CptCase{"FugroOpen", kCodeFugro, 1000, 900, 0, kNoLimit, 5611.87},
+                      CptCase{"UwaOpen", kCodeUwa, 1000, 900, 0, kNoLimit, 2709.00},
+                      CptCase{"UwaClosed", kCodeUwa, 1000, 0, 0, kNoLimit, 6000},
+                      CptCase{"UwaPlugCondition1", kCodeUwa, 1000, 900, 1, kNoLimit, 3000}),
+    [](const ::testing::TestParamInfo<CptCase>& info) { return std::string(info.param.name); });
 
 TEST(EndBearingCpt, ClayConeRules) {
   struct Case {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "report/fortran_format.hpp"
+#include "model/fortran_format.hpp"
 
 namespace torva {
 namespace {
@@ -45,12 +45,20 @@ const std::vector<RealFormat> kRealFormats = {
 const std::vector<IntFormat> kIntFormats = {{3, 0}, {4, 0}, {5, 0}, {11, 0}, {12, 0}, {2, 2}};
 
 std::string fortranDescriptor(const RealFormat& f) {
-  return std::string(1, f.kind) + std::to_string(f.width) + "." + std::to_string(f.decimals);
+  std::string s(1, f.kind);
+  s += std::to_string(f.width);
+  s += '.';
+  s += std::to_string(f.decimals);
+  return s;
 }
 
 std::string fortranDescriptor(const IntFormat& f) {
-  std::string s = "I" + std::to_string(f.width);
-  if (f.minDigits > 0) s += "." + std::to_string(f.minDigits);
+  std::string s = "I";
+  s += std::to_string(f.width);
+  if (f.minDigits > 0) {
+    s += '.';
+    s += std::to_string(f.minDigits);
+  }
   return s;
 }
 
@@ -176,9 +184,11 @@ class GfortranOracle : public ::testing::Test {
       std::ofstream out(src);
       out << source;
     }
-    const std::string compile = "\"" + compiler_.string() +
-                                "\" -ffree-line-length-none -fno-range-check -o \"" +
-                                exe.string() + "\" \"" + src.string() + "\"";
+    std::string compile = "\"";
+    compile += compiler_.string();
+    compile += "\" -ffree-line-length-none -fno-range-check -o \"" + exe.string() + "\" \"";
+    compile += src.string();
+    compile += '"';
     EXPECT_EQ(std::system(compile.c_str()), 0) << compile;
     const std::string run = "cd \"" + folder_.string() + "\" && \"" + exe.string() + "\"";
     EXPECT_EQ(std::system(run.c_str()), 0) << run;

@@ -60,7 +60,8 @@ std::vector<GoldenCase> allCases() {
   std::vector<GoldenCase> cases;
   std::vector<std::string> examples;
   for (const auto& entry : fs::directory_iterator(fs::path(TORVA_SOURCE_DIR) / "examples"))
-    if (entry.is_directory()) examples.push_back(entry.path().filename().string());
+    if (fs::exists(entry.path() / "names.dat"))   // an analysis, not a consumer project
+      examples.push_back(entry.path().filename().string());
   std::sort(examples.begin(), examples.end());
   for (const std::string& e : examples) cases.push_back({e, e, {}});
   for (const BenchCase& b : kBenchCases) cases.push_back({b.name, "", b});

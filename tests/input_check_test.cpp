@@ -142,8 +142,11 @@ struct Outcome {
 
 Outcome cli(const std::string& args) {
   TempFolder capture;
-  const std::string cmd = "'" + std::string(TORVA_CLI_PATH) + "' " + args + " < /dev/null > '" +
-                          (capture / "out").string() + "' 2> '" + (capture / "err").string() + "'";
+  std::string cmd = "'";
+  cmd += TORVA_CLI_PATH;
+  cmd += "' " + args + " < /dev/null > '" + (capture / "out").string() + "' 2> '";
+  cmd += (capture / "err").string();
+  cmd += '\'';
   const int status = std::system(cmd.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, capture.read("out"), capture.read("err")};
 }

@@ -10,11 +10,13 @@
 
 #include <stdint.h>
 
+#include "torva/export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-int32_t ITORVA(int32_t callCode);
+TORVA_API int32_t ITORVA(int32_t callCode);
 
 #ifdef __cplusplus
 }

@@ -53,11 +53,11 @@ struct RunOptions {
 };
 
 // Runs one analysis from explicit file names.
-int32_t runAnalysis(const RunFiles& files, const RunOptions& options);
+TORVA_API int32_t runAnalysis(const RunFiles& files, const RunOptions& options);
 
 // Runs one analysis as ITORVA(3) does: the file names come from names.dat in the working
 // folder, or from the console when names.dat ends early.
-int32_t runFromNamesFile(const RunOptions& options);
+TORVA_API int32_t runFromNamesFile(const RunOptions& options);
 
 // One analysis without files: the data files' texts in, the report and plot texts out. The
 // names in `files` only label the report heading and error messages.
@@ -68,9 +68,9 @@ struct MemoryRun {
   std::string report;                   // filled by the run
   std::string plot;                     // filled by the run
 };
-int32_t runInMemory(MemoryRun& run, const RunOptions& options);
+TORVA_API int32_t runInMemory(MemoryRun& run, const RunOptions& options);
 
 // The engine's version.
-const char* versionString();
+TORVA_API const char* versionString();
 
 }  // namespace torva

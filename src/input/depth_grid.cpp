@@ -7,7 +7,7 @@
 
 #include "capacity/friction_angle.hpp"
 #include "model/single.hpp"
-#include "report/fortran_format.hpp"
+#include "model/fortran_format.hpp"
 
 namespace torva {
 namespace {

@@ -81,7 +81,10 @@ bool parseListReal(std::string_view token, double& value) {
     hasExponent = true;
   }
   std::string text = mantissa;
-  if (hasExponent) text += "e" + std::to_string(exponent);
+  if (hasExponent) {
+    text += 'e';
+    text += std::to_string(exponent);
+  }
   double v = 0;
   auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
   if (ec == std::errc::result_out_of_range) {

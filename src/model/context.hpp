@@ -12,8 +12,8 @@
 #include <string>
 
 #include "model/design_methods.hpp"
-#include "report/writers.hpp"
-#include "settlement/settlement_state.hpp"
+#include "model/writers.hpp"
+#include "model/settlement_state.hpp"
 #include "torva/torva.hpp"
 
 namespace torva {

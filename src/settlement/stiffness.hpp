@@ -2,7 +2,7 @@
 // Axial stiffness AE of the pile along its length (lb / kN, distances in in / m from the head).
 
 #include "model/context.hpp"
-#include "settlement/curve_records.hpp"
+#include "model/curve_records.hpp"
 
 namespace torva {
 

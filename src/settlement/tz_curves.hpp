@@ -6,7 +6,7 @@
 // Every quantity is in the settlement units: inch, pound, psi (English) or metre, kN, kPa (SI).
 
 #include "model/context.hpp"
-#include "settlement/curve_records.hpp"
+#include "model/curve_records.hpp"
 
 namespace torva {
 

@@ -2,7 +2,7 @@
 // The listing of t-z curves shared by the load-settlement section and the verification curves.
 
 #include "model/context.hpp"
-#include "settlement/curve_records.hpp"
+#include "model/curve_records.hpp"
 
 namespace torva {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "report/fortran_format.hpp"
+#include "model/fortran_format.hpp"
 
 namespace torva {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "settlement/curve_records.hpp"
+#include "model/curve_records.hpp"
 
 namespace torva {
 

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "settlement/curve_records.hpp"
-#include "settlement/settlement_record.hpp"
+#include "model/curve_records.hpp"
+#include "model/settlement_record.hpp"
 
 namespace torva {
 

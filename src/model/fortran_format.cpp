@@ -1,4 +1,4 @@
-#include "report/fortran_format.hpp"
+#include "model/fortran_format.hpp"
 
 #include <charconv>
 #include <cmath>
