@@ -1,6 +1,7 @@
 #include "cli_commands.hpp"
 
 #include <charconv>
+#include <ctime>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -29,6 +30,30 @@ bool writeText(const fs::path& path, const std::string& text, std::ostream& err)
     return false;
   }
   return true;
+}
+
+// The local date and time the page was made, for its printed header.
+std::string pageDate() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &tm);
+  return buf;
+}
+
+// docs/methods.md of the tree the tool was built in (the build folder sits in it), as a file
+// address; the bare name when it is not there.
+std::string methodsLink() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+      const fs::path doc = dir / "docs" / "methods.md";
+      if (fs::is_regular_file(doc, ec)) return "file://" + doc.string();
+    }
+  }
+  return "methods.md";
 }
 
 }  // namespace
@@ -91,7 +116,11 @@ int runCommand(const RunRequest& request, std::ostream& out, std::ostream& err) 
   // A run that stopped on an input error has nothing to draw; one that stopped early (code 1)
   // still shows what it computed.
   if (!wantResults || status == kInputError) return status;
-  if (!request.htmlPath.empty() && !writeText(request.htmlPath, htmlReport(results), err))
+  formats::HtmlOptions page;
+  page.settlements = request.settlements;
+  page.date = pageDate();
+  page.methodsLink = methodsLink();
+  if (!request.htmlPath.empty() && !writeText(request.htmlPath, htmlReport(results, page), err))
     status = kInputError;
   if (!request.csvFolder.empty()) {
     std::string error;
