@@ -10,6 +10,7 @@
 #include "formats/csv_export.hpp"
 #include "formats/html_report.hpp"
 #include "input_check.hpp"
+#include "pdf_print.hpp"
 #include "run/output_file.hpp"
 #include "torva/results.hpp"
 #include "torva/torva.hpp"
@@ -110,7 +111,11 @@ int runCommand(const RunRequest& request, std::ostream& out, std::ostream& err) 
   options.console = &out;
   options.consoleInput = &std::cin;
   options.errors = &err;
-  const bool wantResults = !request.htmlPath.empty() || !request.csvFolder.empty();
+  const bool wantPage = !request.htmlPath.empty() || !request.pdfPath.empty();
+  const bool wantResults = wantPage || !request.csvFolder.empty();
+  // Without a browser there is no PDF: said before the run, which then goes ahead.
+  const fs::path chromium = request.pdfPath.empty() ? fs::path() : findChromium();
+  if (!request.pdfPath.empty() && chromium.empty()) explainMissingChromium(err);
   if (wantResults) options.results = &results;
   int status = runFromNamesFile(options);
   // A run that stopped on an input error has nothing to draw; one that stopped early (code 1)
@@ -120,7 +125,9 @@ int runCommand(const RunRequest& request, std::ostream& out, std::ostream& err) 
   page.settlements = request.settlements;
   page.date = pageDate();
   page.methodsLink = methodsLink();
-  if (!request.htmlPath.empty() && !writeText(request.htmlPath, htmlReport(results, page), err))
+  const std::string html = wantPage ? htmlReport(results, page) : std::string();
+  if (!request.htmlPath.empty() && !writeText(request.htmlPath, html, err)) status = kInputError;
+  if (!request.pdfPath.empty() && (chromium.empty() || !printPdf(chromium, html, request.pdfPath, err)))
     status = kInputError;
   if (!request.csvFolder.empty()) {
     std::string error;

@@ -11,6 +11,7 @@ struct RunRequest {
   std::string folder = ".";
   std::string htmlPath;    // --html FILE, empty for none
   std::string csvFolder;   // --csv FOLDER, empty for none
+  std::string pdfPath;     // --pdf FILE: the page printed through Chromium, empty for none
   std::vector<double> settlements;   // --settlement S: head loads at these, in / mm
 };
 

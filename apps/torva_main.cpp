@@ -16,7 +16,7 @@ namespace {
 constexpr int kUsageError = 64;   // EX_USAGE
 
 void printUsage(std::ostream& out) {
-  out << "Usage: torva run [DIR] [--html FILE] [--csv FOLDER] [--settlement S]...\n"
+  out << "Usage: torva run [DIR] [--html FILE] [--pdf FILE] [--csv FOLDER] [--settlement S]...\n"
          "       torva check [DIR]\n"
          "       torva --help | --version\n"
          "\n"
@@ -32,8 +32,11 @@ void printUsage(std::ostream& out) {
          "               was found (notes do not count), 2 otherwise\n"
          "\n"
          "Options of run:\n"
-         "  --html FILE    also write the capacity and settlement charts as one HTML page\n"
+         "  --html FILE    also write the results page: the summary at the pile tip, the soil\n"
+         "                 profile, capacity and settlement charts; print styles for A4/Letter\n"
          "                 (inline SVG, nothing fetched from the network)\n"
+         "  --pdf FILE     also print that page to a PDF file through headless Chromium\n"
+         "                 (Debian: apt-get install chromium)\n"
          "  --csv FOLDER   also write the result tables as CSV files into FOLDER:\n"
          "                 summary.csv, capacity.csv, load_settlement.csv,\n"
          "                 load_distribution.csv, tz_curves.csv and tip_curve.csv;\n"
@@ -89,9 +92,9 @@ int main(int argc, char** argv) {
     } else if (!optionsEnded && isHelp(arg)) {
       printUsage(std::cout);
       return 0;
-    } else if (!optionsEnded && command == "run" && (arg == "--html" || arg == "--csv")) {
+    } else if (!optionsEnded && command == "run" && (arg == "--html" || arg == "--csv" || arg == "--pdf")) {
       if (k + 1 >= argc) return usageError("option '" + arg + "' needs a value");
-      (arg == "--html" ? request.htmlPath : request.csvFolder) = argv[++k];
+      (arg == "--html" ? request.htmlPath : arg == "--csv" ? request.csvFolder : request.pdfPath) = argv[++k];
     } else if (!optionsEnded && command == "run" && arg == "--settlement") {
       if (k + 1 >= argc) return usageError("option '" + arg + "' needs a value");
       if (!torva::cli::parseSettlements(argv[++k], request.settlements))
