@@ -296,14 +296,33 @@ TEST(GroundColumn, BandsAndTheirLabels) {
   EXPECT_EQ(bands[1].top, 4);
 }
 
+TEST(HtmlReport, PdfWithoutChromiumSaysHowToInstallIt) {
+  TempFolder folder;
+  folder.copyExample("english-pipe");
+  // No browser on the PATH: the analysis and the page are written, the PDF is not.
+  const std::string cmd = "PATH=/nonexistent '" + std::string(TORVA_CLI_PATH) + "' run '" +
+                          folder.path().string() + "' --html '" + (folder / "page.html").string() +
+                          "' --pdf '" + (folder / "page.pdf").string() + "' > /dev/null 2> '" +
+                          (folder / "err").string() + "'";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(folder.read("err").find("apt-get install chromium"), std::string::npos) << folder.read("err");
+  EXPECT_TRUE(folder.has("page.html"));
+  EXPECT_TRUE(folder.has("pipe24.out"));
+  EXPECT_FALSE(folder.has("page.pdf"));
+}
+
 TEST(Help, DocumentsEveryOption) {
   TempFolder capture;
   const std::string cmd = "'" + std::string(TORVA_CLI_PATH) + "' --help > '" +
-                          (capture / "out").string() + "' 2>&1";
+                          (capture / "out").string() + "' 2>&1 && '" + TORVA_CLI_PATH +
+                          "' run --help >> '" + (capture / "out").string() + "' 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   const std::string help = capture.read("out");
-  for (const char* word : {"run [DIR]", "check [DIR]", "--html FILE", "--csv FOLDER", "--help",
-                           "--settlement S", "--pdf FILE", "summary.csv", "--version", "capacity.csv", "load_settlement.csv",
+  for (const char* word : {"run [OPTIONS] [DIR]", "check", "--html FILE", "--pdf FILE", "--csv FOLDER",
+                           "--settlement S", "--help", "--version", "summary.csv", "capacity.csv",
+                           "load_settlement.csv",
                            "load_distribution.csv", "tz_curves.csv", "Exit status"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
 }
