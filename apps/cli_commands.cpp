@@ -1,5 +1,7 @@
 #include "cli_commands.hpp"
 
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -44,6 +46,28 @@ void explainMissingNames(const std::string& folder, std::ostream& err) {
       << "examples/README.md walks through one analysis record by record.\n";
 }
 
+bool parseSettlements(const std::string& text, std::vector<double>& out) {
+  std::vector<double> values;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    std::string item = text.substr(start, end - start);
+    const std::size_t first = item.find_first_not_of(' ');
+    const std::size_t last = item.find_last_not_of(' ');
+    if (first == std::string::npos) return false;
+    item = item.substr(first, last + 1 - first);
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(item.data(), item.data() + item.size(), v);
+    if (ec != std::errc() || ptr != item.data() + item.size() || !std::isfinite(v) || v <= 0)
+      return false;
+    values.push_back(v);
+    start = end + 1;
+  }
+  out.insert(out.end(), values.begin(), values.end());
+  return true;
+}
+
 int runCommand(const RunRequest& request, std::ostream& out, std::ostream& err) {
   std::error_code ec;
   const fs::path folder(request.folder);
@@ -71,7 +95,7 @@ int runCommand(const RunRequest& request, std::ostream& out, std::ostream& err) 
     status = kInputError;
   if (!request.csvFolder.empty()) {
     std::string error;
-    if (!writeCsvFolder(results, request.csvFolder, error)) {
+    if (!writeCsvFolder(results, request.csvFolder, request.settlements, error)) {
       err << error << '\n';
       status = kInputError;
     }

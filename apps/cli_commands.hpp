@@ -3,6 +3,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace torva::cli {
 
@@ -10,7 +11,12 @@ struct RunRequest {
   std::string folder = ".";
   std::string htmlPath;    // --html FILE, empty for none
   std::string csvFolder;   // --csv FOLDER, empty for none
+  std::vector<double> settlements;   // --settlement S: head loads at these, in / mm
 };
+
+// Appends the settlements of one `--settlement` value: a number or a comma-separated list of
+// positive numbers. False (nothing appended) when the text is not such a list.
+bool parseSettlements(const std::string& text, std::vector<double>& out);
 
 // `torva run`: the analysis of the folder's names.dat, then the page and the tables asked for.
 // Returns the exit status: the completion code, or 2 when an extra output cannot be written.

@@ -16,7 +16,7 @@ namespace {
 constexpr int kUsageError = 64;   // EX_USAGE
 
 void printUsage(std::ostream& out) {
-  out << "Usage: torva run [DIR] [--html FILE] [--csv FOLDER]\n"
+  out << "Usage: torva run [DIR] [--html FILE] [--csv FOLDER] [--settlement S]...\n"
          "       torva check [DIR]\n"
          "       torva --help | --version\n"
          "\n"
@@ -35,8 +35,11 @@ void printUsage(std::ostream& out) {
          "  --html FILE    also write the capacity and settlement charts as one HTML page\n"
          "                 (inline SVG, nothing fetched from the network)\n"
          "  --csv FOLDER   also write the result tables as CSV files into FOLDER:\n"
-         "                 capacity.csv, load_settlement.csv, load_distribution.csv,\n"
-         "                 tz_curves.csv and tip_curve.csv; units in the column names\n"
+         "                 summary.csv, capacity.csv, load_settlement.csv,\n"
+         "                 load_distribution.csv, tz_curves.csv and tip_curve.csv;\n"
+         "                 units in the column names\n"
+         "  --settlement S the head load at settlement S (in for English runs, mm for SI)\n"
+         "                 in the summary; repeat it or give a list: --settlement 10,25\n"
          "  FILE and FOLDER resolve relative to the current folder, not to DIR.\n"
          "\n"
          "Options:\n"
@@ -89,6 +92,11 @@ int main(int argc, char** argv) {
     } else if (!optionsEnded && command == "run" && (arg == "--html" || arg == "--csv")) {
       if (k + 1 >= argc) return usageError("option '" + arg + "' needs a value");
       (arg == "--html" ? request.htmlPath : request.csvFolder) = argv[++k];
+    } else if (!optionsEnded && command == "run" && arg == "--settlement") {
+      if (k + 1 >= argc) return usageError("option '" + arg + "' needs a value");
+      if (!torva::cli::parseSettlements(argv[++k], request.settlements))
+        return usageError("option '--settlement' expects positive numbers (in / mm), found '" +
+                          std::string(argv[k]) + "'");
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
       return usageError("unknown option '" + arg + "'");
     } else if (!folderGiven) {

@@ -22,11 +22,18 @@ struct Outcome {
   std::string err;
 };
 
+std::string quoted(const std::filesystem::path& p) {
+  std::string q = "'";   // appended, not "'" + ...: GCC 12 warns (-Wrestrict) on that temporary
+  q += p.string();
+  q += '\'';
+  return q;
+}
+
 // Runs the tool with `args` (already quoted for the shell), stdin from /dev/null.
 Outcome cli(const std::string& args, const std::string& in = "/dev/null") {
   TempFolder capture;
-  const std::string cmd = "'" + std::string(TORVA_CLI_PATH) + "' " + args + " < " + in + " > '" +
-                          (capture / "out").string() + "' 2> '" + (capture / "err").string() + "'";
+  std::string cmd = quoted(TORVA_CLI_PATH);
+  cmd += " " + args + " < " + in + " > " + quoted(capture / "out") + " 2> " + quoted(capture / "err");
   const int status = std::system(cmd.c_str());
   Outcome o;
   o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -35,7 +42,6 @@ Outcome cli(const std::string& args, const std::string& in = "/dev/null") {
   return o;
 }
 
-std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
 // The report without its time stamp line.
 std::string withoutDateLine(std::string report) {
@@ -58,7 +64,9 @@ TEST(CliTool, HelpAndVersion) {
 }
 
 TEST(CliTool, UsageErrorsExit64) {
-  for (const char* args : {"", "--frobnicate", "run --frobnicate", "launch", "run a b"}) {
+  for (const char* args : {"", "--frobnicate", "run --frobnicate", "launch", "run a b",
+                           "run --settlement", "run --settlement 0", "run --settlement -1",
+                           "run --settlement 1,,2", "run --settlement 2mm", "run --settlement nan"}) {
     const Outcome o = cli(args);
     EXPECT_EQ(o.exitCode, 64) << args;
     EXPECT_EQ(o.out, "") << args;
@@ -109,6 +117,20 @@ TEST(CliTool, ExitCodeIsTheCompletionCode) {
   EXPECT_EQ(f.exitCode, 0) << f.err;
   EXPECT_NE(f.out.find("       ENTER A FILE NAME FOR YOUR OUTPUT FILE.\n ENTER >\n"), std::string::npos);
   EXPECT_TRUE(fallback.has("asked.out"));
+}
+
+TEST(CliTool, SettlementsGoToSummaryCsv) {
+  TempFolder dir;
+  dir.copyExample("si-pipe");
+  std::string args = "run " + quoted(dir.path());
+  args += " --csv " + quoted(dir / "tables");
+  args += " --settlement 5,10 --settlement 2.5";
+  const Outcome o = cli(args);
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  const std::string summary = dir.read("tables/summary.csv");
+  const std::string header = summary.substr(0, summary.find('\n'));
+  EXPECT_NE(header.find(",head_load_at_5mm_kN,head_load_at_10mm_kN,head_load_at_2.5mm_kN"),
+            std::string::npos) << header;
 }
 
 }  // namespace
