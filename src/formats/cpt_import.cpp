@@ -50,7 +50,7 @@ ImportedCpt importCptFile(const std::filesystem::path& path, const std::string& 
 std::string classicCptText(const ImportedCpt& cpt) {
   std::string text = "0 " + std::to_string(cpt.depth.size()) + "\n";
   for (std::size_t k = 0; k < cpt.depth.size(); ++k)
-    text += numberText(cpt.depth[k]) + " " + numberText(cpt.coneResistance[k]) + "\n";
+    text += shortestNumberText(cpt.depth[k]) + " " + shortestNumberText(cpt.coneResistance[k]) + "\n";
   return text;
 }
 

@@ -1,6 +1,7 @@
 #include "formats/csv_export.hpp"
 
 #include <charconv>
+#include <iterator>
 #include <system_error>
 
 #include "formats/summary.hpp"
@@ -128,16 +129,16 @@ bool writeCsvFolder(const AnalysisResults& r, const std::filesystem::path& folde
     error = folder.string() + ": cannot create the folder: " + ec.message();
     return false;
   }
-  const std::pair<const char*, std::string> files[] = {
-      {"summary.csv", summaryCsv(summarize(r, settlements))},
-      {"capacity.csv", capacityCsv(r)},
-      {"load_settlement.csv", loadSettlementCsv(r)},
-      {"load_distribution.csv", loadDistributionCsv(r)},
-      {"tz_curves.csv", tzCurvesCsv(r)},
-      {"tip_curve.csv", tipCurveCsv(r)},
-  };
-  for (const auto& [name, text] : files) {
-    const std::filesystem::path path = folder / name;
+  const std::string texts[] = {summaryCsv(summarize(r, settlements)),
+                               capacityCsv(r),
+                               loadSettlementCsv(r),
+                               loadDistributionCsv(r),
+                               tzCurvesCsv(r),
+                               tipCurveCsv(r)};
+  static_assert(std::size(texts) == std::size(kCsvFileNames));
+  for (std::size_t k = 0; k < std::size(texts); ++k) {
+    const std::string& text = texts[k];
+    const std::filesystem::path path = folder / kCsvFileNames[k];
     std::string reason;
     if (!writeFileAtomically(path, text, reason)) {
       error = path.string() + ": the file could not be written (" + reason + ")";

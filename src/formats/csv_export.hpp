@@ -23,6 +23,11 @@ std::string tzCurvesCsv(const AnalysisResults& r);
 // tip_curve.csv: the points of the tip (Q-z) curve.
 std::string tipCurveCsv(const AnalysisResults& r);
 
+// The files of a CSV folder, in the order they are written.
+inline constexpr const char* kCsvFileNames[] = {"summary.csv",       "capacity.csv",
+                                                "load_settlement.csv", "load_distribution.csv",
+                                                "tz_curves.csv",     "tip_curve.csv"};
+
 // Writes summary.csv (with the head loads at `settlements`, in / mm) and the five tables into
 // `folder` (created when missing). False with `error` set when a file cannot be written.
 bool writeCsvFolder(const AnalysisResults& r, const std::filesystem::path& folder,

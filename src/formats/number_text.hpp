@@ -6,7 +6,7 @@
 
 namespace torva {
 
-inline std::string numberText(double value) {
+inline std::string shortestNumberText(double value) {
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
