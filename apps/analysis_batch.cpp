@@ -38,20 +38,19 @@ int runBatch(const BatchPlan& plan, const BatchSettings& settings, std::ostream&
   ProgressBar bar(err, settings.progress);
   auto task = [&](std::size_t k) -> int32_t {
     const std::size_t i = range.begin + k;
-    AnalysisResults results;
     BatchItem item;
-    if (wantSummary) item.results = &results;
     plan.run(i, item);
     const std::string name = plan.name(i);
     if (wantSummary) {
       rows[k] = formats::batchSummaryRows(name, plan.parameters ? plan.parameters(i) : std::vector<std::string>{},
-                                          item.code, item.results, settings.settlement);
+                                          item.code, &item.results, settings.settlements);
     }
     if (!item.errors.empty() || item.code != kCompleted) {
       std::lock_guard<std::mutex> lock(errMutex);
       bar.finish();
       printPrefixed(err, "torva: " + name + ": ", item.errors);
-      if (item.code == kStoppedEarly) err << "torva: " << name << ": the analysis stopped early (code 1)\n";
+      if (item.code == kStoppedEarly)
+        err << "torva: " << name << ": the analysis stopped early: " << item.results.stopReason << '\n';
       err.flush();
     }
     return item.code;
@@ -67,7 +66,7 @@ int runBatch(const BatchPlan& plan, const BatchSettings& settings, std::ostream&
   const BatchCounts counts = countCodes(codes);
   int status = counts.failed > 0 ? kInputError : counts.stopped > 0 ? kStoppedEarly : kCompleted;
   if (wantSummary) {
-    std::string text = formats::batchSummaryHeader(plan.parameterNames);
+    std::string text = formats::batchSummaryHeader(plan.parameterNames, settings.settlements);
     for (const std::string& r : rows) text += r;
     std::string reason;
     if (!writeFileAtomically(settings.summaryPath, text, reason)) {
@@ -94,7 +93,7 @@ int runFolderBatch(const std::vector<std::filesystem::path>& listed, const Batch
     RunOptions options;
     options.workingFolder = folders[i];
     options.errors = &errors;
-    options.results = item.results;
+    options.results = &item.results;
     item.code = runFromNamesFile(options);
     item.errors = errors.str();
   };

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +19,7 @@ namespace torva::cli {
 struct BatchSettings {
   unsigned jobs = 0;                   // --jobs; 0: the number of cores
   std::string summaryPath;             // --summary FILE.csv; empty: none
-  std::optional<double> settlement;    // --settlement S (in / mm)
+  std::vector<double> settlements;     // --settlement S: head loads in the summary (in / mm)
   Shard shard;                         // --shard I/N; 1/1 runs everything
   bool progress = false;               // draw the progress line on `err`
 };
@@ -33,7 +32,7 @@ unsigned defaultJobs();
 struct BatchItem {
   int32_t code = 0;
   std::string errors;          // lines ending in '\n'
-  AnalysisResults* results = nullptr;   // when the summary asks for them
+  AnalysisResults results;     // for the summary and the reason of an early stop
 };
 
 // How the items of a batch are named and run.

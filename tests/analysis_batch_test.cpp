@@ -74,7 +74,7 @@ TEST(CliBatch, ShardSummariesMakeTheWholeSummary) {
   MixedBatch batch;
   cli::BatchSettings settings;
   settings.jobs = 3;
-  settings.settlement = 0.5;
+  settings.settlements = {0.5};
   settings.summaryPath = (batch.root / "all.csv").string();
   run(batch.folders, settings);
   const std::string whole = TempFolder::readFile(batch.root / "all.csv");
@@ -83,7 +83,7 @@ TEST(CliBatch, ShardSummariesMakeTheWholeSummary) {
   const std::string header = whole.substr(0, whole.find('\n') + 1);
   EXPECT_EQ(header.rfind("folder,title,units,design_method,method,", 0), 0u);
   EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), 1 + 4 + 1 + 4 + 1) << whole;
-  EXPECT_NE(whole.find((batch.root / "d").string() + ",," + std::string(12, ',') + "2\n"), std::string::npos)
+  EXPECT_NE(whole.find((batch.root / "d").string() + "," + std::string(10, ',') + ",2,\n"), std::string::npos)
       << whole;
 
   for (std::size_t n : {1u, 3u, 4u, 6u}) {

@@ -32,44 +32,42 @@ AnalysisResults twoMethods() {
 }
 
 TEST(BatchSummary, HeaderWithTheStudyFields) {
-  EXPECT_EQ(formats::batchSummaryHeader({}),
+  EXPECT_EQ(formats::batchSummaryHeader({}, {}),
             "folder,title,units,design_method,method,penetration,skin_friction,tip_resistance,"
-            "tip_kind,ultimate_capacity,capacity_basis,load_transfer_method,settlement,head_load,"
-            "completion_code\n");
-  EXPECT_EQ(formats::batchSummaryHeader({"pile.totalLength", "soil[1].frictionAngle"})
-                .rfind("folder,pile.totalLength,soil[1].frictionAngle,title,", 0),
-            0u);
+            "tip_kind,ultimate_capacity,capacity_basis,load_transfer_method,completion_code\n");
+  const std::string study = formats::batchSummaryHeader({"pile.totalLength", "a,b"}, {0.5, 25});
+  EXPECT_EQ(study.rfind("folder,pile.totalLength,\"a,b\",title,", 0), 0u) << study;
+  EXPECT_EQ(study.substr(study.find(",completion_code")),
+            ",completion_code,head_load_at_0.5,head_load_at_25\n");
 }
 
 TEST(BatchSummary, OneRowPerMethodQuotedWhereNeeded) {
   const AnalysisResults r = twoMethods();
-  EXPECT_EQ(formats::batchSummaryRows("runs/a,b", {}, 0, &r, 0.3),
+  // Head loads at 0.3 in (on the curve) and 0.8 in (beyond its end).
+  EXPECT_EQ(formats::batchSummaryRows("runs/a,b", {}, 0, &r, {0.3, 0.8}),
             "\"runs/a,b\",\"PIPE 24\"\", LAYERED, CASE 1\",\"English (ft, kip, in)\",1,FHWA,60,120.5,"
-            "40.25,end_bearing,160.75,unfactored,0,0.3,,0\n"
+            "40.25,end_bearing,160.75,unfactored,0,0,,\n"
             "\"runs/a,b\",\"PIPE 24\"\", LAYERED, CASE 1\",\"English (ft, kip, in)\",4,API RP 2A,60,200,"
-            "80,end_bearing,280,unfactored,1,0.3,200,0\n");
+            "80,end_bearing,280,unfactored,1,0,200,\n");
 
-  // A study's values follow the folder; no settlement asked: both settlement columns empty; a
-  // pile in tension carries its self weight; LRFD factors make the capacities factored.
+  // A study's values follow the folder; a pile in tension carries its self weight; LRFD factors
+  // make the capacities factored.
   AnalysisResults t = twoMethods();
   t.tension = true;
   t.factors.bearingAtTip = 0.7;
   t.methods.resize(1);
-  EXPECT_EQ(formats::batchSummaryRows("case-07", {"36", "1.5D1"}, 0, &t, std::nullopt),
+  EXPECT_EQ(formats::batchSummaryRows("case-07", {"36", "1.5D1"}, 0, &t, {}),
             "case-07,36,1.5D1,\"PIPE 24\"\", LAYERED, CASE 1\",\"English (ft, kip, in)\",1,FHWA,60,"
-            "120.5,40.25,self_weight,160.75,factored,0,,,0\n");
-
-  // Beyond the computed head curve there is no load to read.
-  EXPECT_EQ(formats::batchSummaryRows("a", {}, 0, &r, 0.8).find(",0.8,200,"), std::string::npos);
+            "120.5,40.25,self_weight,160.75,factored,0,0\n");
 }
 
 TEST(BatchSummary, AnalysisWithoutMethodsKeepsOneRow) {
   AnalysisResults stopped;
   stopped.title = "SHORT SOIL";
   stopped.completionCode = 1;
-  const std::string empties(12, ',');
-  EXPECT_EQ(formats::batchSummaryRows("x", {}, 1, &stopped, 0.5), "x,SHORT SOIL," + empties + "1\n");
-  EXPECT_EQ(formats::batchSummaryRows("y", {"24"}, 2, nullptr, std::nullopt), "y,24,," + empties + "2\n");
+  const std::string empties(10, ',');
+  EXPECT_EQ(formats::batchSummaryRows("x", {}, 1, &stopped, {0.5}), "x,SHORT SOIL" + empties + ",1,\n");
+  EXPECT_EQ(formats::batchSummaryRows("y", {"24"}, 2, nullptr, {}), "y,24," + empties + ",2\n");
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 // English and SI analyses share one table.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,14 +13,17 @@
 
 namespace torva::formats {
 
-// The header line; `parameters` are the fields of a study, one column each after the folder.
-std::string batchSummaryHeader(const std::vector<std::string>& parameters);
+// The header line; `parameters` are the fields of a study, one column each after the folder,
+// and each settlement asked for a column head_load_at_S at the end.
+std::string batchSummaryHeader(const std::vector<std::string>& parameters,
+                               const std::vector<double>& settlements);
 
 // The rows of one analysis, each ending in a line end. `results` may be null (nothing known but
-// the code). `settlement` (in / mm, by the analysis's units) asks for the head load of the method
-// for unit load transfers.
+// the code). `settlements` (in / mm, by the analysis's units) ask for the head loads of the method
+// for unit load transfers; the columns are empty for the other methods and beyond the computed
+// head curve.
 std::string batchSummaryRows(const std::string& folder, const std::vector<std::string>& parameterValues,
                              int32_t completionCode, const AnalysisResults* results,
-                             std::optional<double> settlement);
+                             const std::vector<double>& settlements);
 
 }  // namespace torva::formats
