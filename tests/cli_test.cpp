@@ -1,7 +1,5 @@
 // The command-line tool: run, help, version and usage errors.
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_fixture.hpp"
 #include "formats/csv_export.hpp"
 #include "run_fixture.hpp"
 #include "torva/torva.hpp"
@@ -17,41 +16,10 @@ namespace torva {
 namespace {
 
 using testing::TempFolder;
-
-struct Outcome {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string quoted(const std::filesystem::path& p) {
-  std::string q = "'";   // appended, not "'" + ...: GCC 12 warns (-Wrestrict) on that temporary
-  q += p.string();
-  q += '\'';
-  return q;
-}
-
-// Runs the tool with `args` (already quoted for the shell), stdin from /dev/null.
-Outcome cli(const std::string& args, const std::string& in = "/dev/null") {
-  TempFolder capture;
-  std::string cmd = quoted(TORVA_CLI_PATH);
-  cmd += " " + args + " < " + in + " > " + quoted(capture / "out") + " 2> " + quoted(capture / "err");
-  const int status = std::system(cmd.c_str());
-  Outcome o;
-  o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  o.out = capture.read("out");
-  o.err = capture.read("err");
-  return o;
-}
-
-
-// The report without its time stamp line.
-std::string withoutDateLine(std::string report) {
-  const std::size_t at = report.find("Date:  ");
-  if (at == std::string::npos) return report;
-  const std::size_t end = report.find('\n', at);
-  return report.erase(at, end - at);
-}
+using testing::Outcome;
+using testing::cli;
+using testing::quoted;
+using testing::withoutDateLine;
 
 TEST(CliTool, HelpOfTheToolAndOfEachCommand) {
   struct Case {
@@ -65,8 +33,8 @@ TEST(CliTool, HelpOfTheToolAndOfEachCommand) {
   for (const Case& c : {Case{"--help", "Usage: torva [OPTIONS] SUBCOMMAND", tool},
                         Case{"-h", "Usage: torva [OPTIONS] SUBCOMMAND", tool},
                         Case{"help", "Usage: torva [OPTIONS] SUBCOMMAND", tool},
-                        Case{"run --help", "Usage: torva run [OPTIONS] [DIR]", run},
-                        Case{"run . -h", "Usage: torva run [OPTIONS] [DIR]", run},
+                        Case{"run --help", "Usage: torva run [OPTIONS] [DIR...]", run},
+                        Case{"run . -h", "Usage: torva run [OPTIONS] [DIR...]", run},
                         Case{"check --help", "Usage: torva check [OPTIONS] [DIR]",
                              {"file:line: field: expected", "Exit status"}}}) {
     const Outcome o = cli(c.args);
@@ -96,7 +64,8 @@ TEST(CliTool, UsageErrorsAreOneLineAndExit64) {
            Case{"launch", "torva: unknown command 'launch' (see 'torva --help')\n"},
            Case{"run --frobnicate",
                 "torva: the following argument was not expected: --frobnicate (see 'torva run --help')\n"},
-           Case{"run a b", "torva: the following argument was not expected: b (see 'torva run --help')\n"},
+           Case{"run a b --html x",
+                "torva: --html and --csv take a single DIR without --jobs and --summary (see 'torva run --help')\n"},
            Case{"run --html", "torva: --html: 1 required FILE missing (see 'torva run --help')\n"},
            Case{"run --settlement",
                 "torva: --settlement: 1 required S missing (see 'torva run --help')\n"},
