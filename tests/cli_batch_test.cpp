@@ -11,9 +11,9 @@
 namespace torva {
 namespace {
 
-using testing::cli;
-using testing::Outcome;
-using testing::quoted;
+using testing::runCli;
+using testing::CliOutcome;
+using testing::shellQuoted;
 using testing::TempFolder;
 using testing::withoutDateLine;
 
@@ -25,11 +25,11 @@ TEST(CliBatchCommands, FilesEqualThoseOfSingleRuns) {
   for (const char* e : examples) {
     single.copyExample(e, e);
     batch.copyExample(e, e);
-    ASSERT_EQ(cli("run " + quoted(single / e)).exitCode, 0) << e;
+    ASSERT_EQ(runCli("run " + shellQuoted(single / e)).exitCode, 0) << e;
     list += std::string(e) + "\n";   // relative to the list file's folder
   }
   batch.write("list.txt", list);
-  const Outcome o = cli("batch " + quoted(batch / "list.txt") + " --jobs 3");
+  const CliOutcome o = runCli("batch " + shellQuoted(batch / "list.txt") + " --jobs 3");
   EXPECT_EQ(o.exitCode, 0) << o.err;
   EXPECT_EQ(o.out, "4 completed, 0 stopped, 0 failed\n");
   EXPECT_EQ(o.err, "") << "no progress line when stderr is not a terminal";
@@ -47,21 +47,21 @@ TEST(CliBatchCommands, RunSeveralFoldersAndListOnStandardInput) {
   TempFolder dir;
   dir.copyExample("english-pipe", "a");
   dir.copyExample("si-pipe", "b");
-  const Outcome run = cli("run " + quoted(dir / "a") + " " + quoted(dir / "missing") + " " + quoted(dir / "b"));
+  const CliOutcome run = runCli("run " + shellQuoted(dir / "a") + " " + shellQuoted(dir / "missing") + " " + shellQuoted(dir / "b"));
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.out, "2 completed, 0 stopped, 1 failed\n");
   EXPECT_NE(run.err.find("torva: " + (dir / "missing").string() + ": "), std::string::npos) << run.err;
 
   // From standard input, with one shard of three; the summary holds that part only.
   dir.write("list", (dir / "a").string() + "\n" + (dir / "b").string() + "\n" + (dir / "a").string() + "x\n");
-  const Outcome part = cli("batch - --shard 2/3 --summary " + quoted(dir / "s.csv"), quoted(dir / "list"));
+  const CliOutcome part = runCli("batch - --shard 2/3 --summary " + shellQuoted(dir / "s.csv"), shellQuoted(dir / "list"));
   EXPECT_EQ(part.exitCode, 0) << part.err;
   EXPECT_EQ(part.out, "1 completed, 0 stopped, 0 failed\n");
   const std::string summary = dir.read("s.csv");
   EXPECT_EQ(summary.find((dir / "a").string() + ","), std::string::npos);
   EXPECT_NE(summary.find("\n" + (dir / "b").string() + ",\"OPEN-ENDED STEEL PIPE PILE 610 MM"), std::string::npos) << summary;
 
-  const Outcome none = cli("batch " + quoted(dir / "no-such-list"));
+  const CliOutcome none = runCli("batch " + shellQuoted(dir / "no-such-list"));
   EXPECT_EQ(none.exitCode, 2);
   EXPECT_NE(none.err.find("expected a readable list of folders"), std::string::npos);
 }
@@ -78,7 +78,7 @@ TEST(CliBatchCommands, UsageErrors) {
            Case{"batch l --jobs 0", ""},
            Case{"run a --shard 1/2", "torva: the following argument was not expected: --shard (see 'torva run --help')\n"},
        }) {
-    const Outcome o = cli(c.args);
+    const CliOutcome o = runCli(c.args);
     EXPECT_EQ(o.exitCode, 64) << c.args;
     EXPECT_EQ(o.out, "") << c.args;
     if (*c.err) {
@@ -94,7 +94,7 @@ TEST(CliBatchCommands, ProgressLineOnATerminal) {
   dir.copyExample("si-pipe", "b");
   const std::string command = std::string(TORVA_CLI_PATH) + " run " + (dir / "a").string() + " " +
                               (dir / "b").string() + " --jobs 1";
-  const Outcome tty = testing::shell("script -qec " + testing::quoted(command) + " /dev/null");
+  const CliOutcome tty = testing::runShell("script -qec " + shellQuoted(command) + " /dev/null");
   EXPECT_EQ(tty.exitCode, 0) << tty.err;
   EXPECT_NE(tty.out.find("\r2/2 [##############################] "), std::string::npos) << tty.out;
   EXPECT_NE(tty.out.find(" left\x1b[K\r\x1b[K2 completed, 0 stopped, 0 failed"), std::string::npos) << tty.out;

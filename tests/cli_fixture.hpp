@@ -1,5 +1,6 @@
 #pragma once
-// Runs of the command-line tool for the tests: exit status and both output streams.
+// The command-line tool run as a user runs it: arguments through the shell, the exit status,
+// and what it wrote on stdout and stderr.
 
 #include <sys/wait.h>
 
@@ -11,35 +12,35 @@
 
 namespace torva::testing {
 
-struct Outcome {
+struct CliOutcome {
   int exitCode = -1;
   std::string out;
   std::string err;
 };
 
-inline std::string quoted(const std::filesystem::path& p) {
+inline std::string shellQuoted(const std::filesystem::path& p) {
   std::string q = "'";   // appended, not "'" + ...: GCC 12 warns (-Wrestrict) on that temporary
   q += p.string();
   q += '\'';
   return q;
 }
 
-// Runs a shell command line, stdin from `in`.
-inline Outcome shell(const std::string& command, const std::string& in = "/dev/null") {
+// Runs a shell command line with stdin from `in` (a name quoted for the shell).
+inline CliOutcome runShell(const std::string& command, const std::string& in = "/dev/null") {
   TempFolder capture;
   std::string cmd = command;
-  cmd += " < " + in + " > " + quoted(capture / "out") + " 2> " + quoted(capture / "err");
+  cmd += " < " + in + " > " + shellQuoted(capture / "out") + " 2> " + shellQuoted(capture / "err");
   const int status = std::system(cmd.c_str());
-  Outcome o;
+  CliOutcome o;
   o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   o.out = capture.read("out");
   o.err = capture.read("err");
   return o;
 }
 
-// Runs the tool with `args` (already quoted for the shell), stdin from /dev/null.
-inline Outcome cli(const std::string& args, const std::string& in = "/dev/null") {
-  return shell(quoted(TORVA_CLI_PATH) + " " + args, in);
+// Runs the tool with `args` (already quoted for the shell), stdin from `in`.
+inline CliOutcome runCli(const std::string& args, const std::string& in = "/dev/null") {
+  return runShell(shellQuoted(TORVA_CLI_PATH) + " " + args, in);
 }
 
 // The report without its time stamp line.
