@@ -31,34 +31,48 @@ std::string commandOutput(const std::string& command) {
 
 std::string libraryPath() { return std::string("'") + TORVA_SHARED_LIB_PATH + "'"; }
 
-// The unqualified names of the functions the public headers declare with TORVA_API.
-std::set<std::string> publicFunctionNames() {
-  std::set<std::string> names;
+struct PublicHeaders {
+  std::string text;              // all of them
+  std::set<std::string> marked;  // the unqualified names of the functions declared TORVA_API
+};
+
+PublicHeaders publicHeaders() {
+  PublicHeaders h;
   const std::regex declaration(R"(^\s*TORVA_API\s+[^;(]*?(\w+)\s*\()");
   for (const auto& entry : fs::directory_iterator(fs::path(TORVA_SOURCE_DIR) / "include" / "torva")) {
     std::ifstream in(entry.path());
     std::smatch m;
-    for (std::string line; std::getline(in, line);)
-      if (std::regex_search(line, m, declaration)) names.insert(m[1]);
+    for (std::string line; std::getline(in, line);) {
+      if (std::regex_search(line, m, declaration)) h.marked.insert(m[1]);
+      h.text += line + '\n';
+    }
   }
-  return names;
+  return h;
 }
 
+// Every exported symbol is ITORVA or an entity of namespace torva that the public headers name
+// (a function, or the type information of an exception class), and every function they
+// declare TORVA_API is exported.
 TEST(SharedLibrary, ExportsOnlyThePublicInterface) {
-  const std::string listing = commandOutput("nm -D --defined-only --demangle " + libraryPath() + " 2>/dev/null");
+  const std::string listing =
+      commandOutput("nm -D --defined-only --demangle " + libraryPath() + " 2>/dev/null");
   if (listing.empty()) GTEST_SKIP() << "nm (binutils) is not available";
+  const PublicHeaders headers = publicHeaders();
   std::set<std::string> exported;
   std::istringstream lines(listing);
   for (std::string line; std::getline(lines, line);) {
-    // "<address> <kind> <name>"; the name up to its parameter list, without the namespace.
+    // "<address> <kind> <name>"; the entity without its parameters.
     std::string name = line.substr(std::min(line.size(), line.find(' ', line.find(' ') + 1) + 1));
+    for (const char* prefix : {"typeinfo name for ", "typeinfo for ", "vtable for "})
+      if (name.rfind(prefix, 0) == 0) name.erase(0, std::string(prefix).size());
     name = name.substr(0, name.find('('));
     EXPECT_TRUE(name == "ITORVA" || name.rfind("torva::", 0) == 0) << line;
-    exported.insert(name.substr(name.rfind(':') == std::string::npos ? 0 : name.rfind(':') + 1));
+    const std::string last = name.substr(name.rfind(':') == std::string::npos ? 0 : name.rfind(':') + 1);
+    EXPECT_TRUE(std::regex_search(headers.text, std::regex("\\b" + last + "\\b"))) << line;
+    exported.insert(last);
   }
-  const std::set<std::string> expected = publicFunctionNames();
-  EXPECT_TRUE(expected.count("ITORVA") && expected.count("runInMemory"));
-  EXPECT_EQ(exported, expected);
+  EXPECT_TRUE(headers.marked.count("ITORVA") && headers.marked.count("runInMemory"));
+  for (const std::string& name : headers.marked) EXPECT_TRUE(exported.count(name)) << name;
 }
 
 TEST(SharedLibrary, SonameCarriesTheMajorVersion) {

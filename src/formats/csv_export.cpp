@@ -52,15 +52,16 @@ std::string capacityCsv(const AnalysisResults& r) {
   c.row({"method", "design_method", "title", "penetration_" + u.length,
          "vertical_depth_" + u.length, "skin_friction_" + u.force, "end_bearing_" + u.force,
          "end_bearing_kind", "ultimate_capacity_" + u.force, "unit_side_resistance_" + u.stress,
-         "plug_flag", "in_report_table"});
+         "plug_flag", "in_report_table", "capacity_basis"});
   const char* kind = r.tension ? "self_weight" : "end_bearing";
+  const char* basis = r.factors.factored() ? "factored" : "unfactored";
   for (const MethodCurves& m : r.methods) {
     if (!m.printed) continue;
     for (const CapacityPoint& p : m.points) {
       c.row({csvField(m.shortName), n(m.designMethod), csvField(m.name), n(p.penetration),
              n(p.verticalDepth), n(p.skinFriction), n(p.tipResistance), kind,
              n(p.totalCapacity), n(p.unitSideResistance), n(p.plugFlag),
-             p.printedRow ? "1" : "0"});
+             p.printedRow ? "1" : "0", basis});
     }
   }
   return c.text;
