@@ -59,7 +59,10 @@ TEST(CliBatchCommands, RunSeveralFoldersAndListOnStandardInput) {
   EXPECT_EQ(part.out, "1 completed, 0 stopped, 0 failed\n");
   const std::string summary = dir.read("s.csv");
   EXPECT_EQ(summary.find((dir / "a").string() + ","), std::string::npos);
-  EXPECT_NE(summary.find("\n" + (dir / "b").string() + ",\"OPEN-ENDED STEEL PIPE PILE 610 MM"), std::string::npos) << summary;
+  std::string rowOfB = "\n";   // appended: GCC 12 warns (-Wrestrict) on "\n" + a temporary
+  rowOfB += (dir / "b").string();
+  rowOfB += ",\"OPEN-ENDED STEEL PIPE PILE 610 MM";
+  EXPECT_NE(summary.find(rowOfB), std::string::npos) << summary;
 
   const CliOutcome none = runCli("batch " + shellQuoted(dir / "no-such-list"));
   EXPECT_EQ(none.exitCode, 2);
