@@ -93,6 +93,8 @@ class Run {
     if (!reportOk) writeFailed(ctx_.files.reportPath);
     if (!plotOk) writeFailed(ctx_.files.plotPath);
     if (ctx_.options.results) fillAnalysisResults(ctx_, *ctx_.options.results);
+    if (ctx_.options.reportText) *ctx_.options.reportText = ctx_.report.text();
+    if (ctx_.options.plotText) *ctx_.options.plotText = ctx_.plot.text();
     return ctx_.completionCode;
   }
 
