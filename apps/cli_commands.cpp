@@ -1,28 +1,29 @@
 #include "cli_commands.hpp"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <system_error>
 
-#include "csv_export.hpp"
-#include "html_report.hpp"
+#include "formats/csv_export.hpp"
+#include "formats/html_report.hpp"
 #include "input_check.hpp"
+#include "run/output_file.hpp"
 #include "torva/results.hpp"
 #include "torva/torva.hpp"
 
 namespace torva::cli {
 namespace {
 
+using formats::htmlReport;
+using formats::writeCsvFolder;
+
 namespace fs = std::filesystem;
 
 // An extra output file named relative to the current folder, as shells name files.
 bool writeText(const fs::path& path, const std::string& text, std::ostream& err) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << text;
-  file.close();
-  if (!file) {
-    err << path.string() << ": the file could not be written\n";
+  std::string error;
+  if (!writeFileAtomically(path, text, error)) {
+    err << path.string() << ": the file could not be written (" << error << ")\n";
     return false;
   }
   return true;
@@ -50,7 +51,7 @@ int runCommand(const RunRequest& request, std::ostream& out, std::ostream& err) 
     err << "torva: '" << request.folder << "' is not a folder\n";
     return kInputError;
   }
-  if (!fs::is_regular_file(folder / "names.dat", ec)) {
+  if (!fs::exists(folder / "names.dat", ec)) {   // one that is not a regular file is refused by the run
     explainMissingNames(request.folder, err);
     return kInputError;
   }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "csv_export.hpp"
+#include "formats/csv_export.hpp"
 #include "run_fixture.hpp"
 #include "torva/results.hpp"
 #include "torva/torva.hpp"
@@ -80,7 +80,7 @@ struct Outputs {
     report = lines(folder.read(out));
     plot = lines(folder.read(plt));
     std::string error;
-    EXPECT_TRUE(cli::writeCsvFolder(results, folder / "csv", error)) << error;
+    EXPECT_TRUE(formats::writeCsvFolder(results, folder / "csv", error)) << error;
     for (const char* name : {"capacity.csv", "load_settlement.csv", "load_distribution.csv",
                              "tz_curves.csv", "tip_curve.csv"})
       csv[name] = parseCsv(folder.read(std::string("csv/") + name));
@@ -229,12 +229,12 @@ INSTANTIATE_TEST_SUITE_P(Examples, CsvExport,
                                                       "offshore1500.plt"}));
 
 TEST(CsvFormat, FieldsAndNumbers) {
-  EXPECT_EQ(cli::csvField("API RP-2A (2010)"), "API RP-2A (2010)");
-  EXPECT_EQ(cli::csvField("A, \"B\""), "\"A, \"\"B\"\"\"");
-  EXPECT_EQ(cli::csvNumber(0.1 * 3), "0.3");
-  EXPECT_EQ(cli::csvNumber(-0.0), "0");
-  EXPECT_EQ(cli::csvNumber(1234567.891), "1234567.891");
-  EXPECT_EQ(cli::csvNumber(9999999), "9999999");
+  EXPECT_EQ(formats::csvField("API RP-2A (2010)"), "API RP-2A (2010)");
+  EXPECT_EQ(formats::csvField("A, \"B\""), "\"A, \"\"B\"\"\"");
+  EXPECT_EQ(formats::csvNumber(0.1 * 3), "0.3");
+  EXPECT_EQ(formats::csvNumber(-0.0), "0");
+  EXPECT_EQ(formats::csvNumber(1234567.891), "1234567.891");
+  EXPECT_EQ(formats::csvNumber(9999999), "9999999");
 }
 
 TEST(CsvFormat, UnitsInColumnNamesFollowTheUnitSystem) {
@@ -245,11 +245,11 @@ TEST(CsvFormat, UnitsInColumnNamesFollowTheUnitSystem) {
   r.units.movement = "m";
   r.units.transfer = "kPa";
   r.tension = true;
-  const std::string capacity = cli::capacityCsv(r);
+  const std::string capacity = formats::capacityCsv(r);
   EXPECT_EQ(capacity.substr(0, capacity.find('\n')),
             "method,design_method,penetration_m,vertical_depth_m,skin_friction_kN,self_weight_kN,"
             "ultimate_capacity_kN,unit_side_resistance_kPa,plug_flag,in_report_table");
-  EXPECT_EQ(cli::loadSettlementCsv(r),
+  EXPECT_EQ(formats::loadSettlementCsv(r),
             "tip_movement_number,top_load_kN,top_movement_m,tip_load_kN,tip_movement_m\n");
 }
 

@@ -8,9 +8,9 @@
 #include <regex>
 #include <string>
 
-#include "html_report.hpp"
+#include "formats/html_report.hpp"
 #include "run_fixture.hpp"
-#include "svg_chart.hpp"
+#include "formats/svg_chart.hpp"
 #include "torva/results.hpp"
 
 namespace torva {
@@ -63,7 +63,7 @@ AnalysisResults handResults() {
 }
 
 TEST(HtmlReport, StructureTitlesAndAxisLabels) {
-  const std::string page = cli::htmlReport(handResults());
+  const std::string page = formats::htmlReport(handResults());
   // Capacity, one per printed method, load-settlement, distribution, t-z, tip curve.
   EXPECT_EQ(count(page, "<svg "), 7);
   EXPECT_EQ(count(page, "</svg>"), 7);
@@ -82,7 +82,7 @@ TEST(HtmlReport, StructureTitlesAndAxisLabels) {
 }
 
 TEST(HtmlReport, PolylinesCarryThePoints) {
-  const std::string page = cli::htmlReport(handResults());
+  const std::string page = formats::htmlReport(handResults());
   // API RP 2A ultimate capacity against penetration: (2.5, 0), (43.5, 5), (84.5, 10).
   EXPECT_NE(page.find("data-name=\"API RP 2A\" data-values=\"2.5,0 43.5,5 84.5,10\""),
             std::string::npos);
@@ -96,7 +96,7 @@ TEST(HtmlReport, PolylinesCarryThePoints) {
 }
 
 TEST(HtmlReport, NothingIsFetched) {
-  const std::string page = cli::htmlReport(handResults());
+  const std::string page = formats::htmlReport(handResults());
   EXPECT_EQ(page.find("<script"), std::string::npos);
   EXPECT_EQ(page.find("src="), std::string::npos);
   EXPECT_EQ(page.find("href"), std::string::npos);
@@ -109,17 +109,17 @@ TEST(HtmlReport, NothingIsFetched) {
 TEST(HtmlReport, RunWithoutSettlementSaysSo) {
   AnalysisResults r = handResults();
   r.settlementPerformed = false;
-  const std::string page = cli::htmlReport(r);
+  const std::string page = formats::htmlReport(r);
   EXPECT_EQ(count(page, "<svg "), 3);
   EXPECT_NE(page.find("load-settlement analysis was not performed"), std::string::npos);
 }
 
 TEST(SvgChart, LongLegendEndsWithACount) {
-  cli::ChartSpec chart;
+  formats::ChartSpec chart;
   chart.title = "t-z curves";
   for (int k = 1; k <= 40; ++k)
     chart.series.push_back({"curve " + std::to_string(k), {{0, 0}, {1, 1.0 * k}}});
-  const std::string svg = cli::svgChart(chart);
+  const std::string svg = formats::svgChart(chart);
   EXPECT_EQ(count(svg, "<polyline"), 40);   // every curve is drawn
   EXPECT_NE(svg.find(">curve 23</text>"), std::string::npos);
   EXPECT_EQ(svg.find(">curve 24</text>"), std::string::npos);
@@ -130,7 +130,7 @@ TEST(SvgChart, TicksAreRoundSteps) {
   struct Case { double lo, hi, step, top; int decimals; };
   for (const Case& c : {Case{0, 290.6, 50, 300, 0}, Case{0, 0.43, 0.1, 0.5, 1},
                         Case{0, 60, 10, 60, 0}, Case{-12.3, 40, 10, 40, 0}, Case{0, 0, 0.2, 0.6, 1}}) {
-    const cli::AxisTicks t = cli::axisTicks(c.lo, c.hi);
+    const formats::AxisTicks t = formats::axisTicks(c.lo, c.hi);
     EXPECT_DOUBLE_EQ(t.step, c.step) << c.hi;
     EXPECT_NEAR(t.hi, c.top, 1e-12) << c.hi;
     EXPECT_LE(t.lo, c.lo);

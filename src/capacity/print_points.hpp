@@ -16,7 +16,8 @@ constexpr PrintedPoints printedPoints(int pointCount, int printInterval) {
   PrintedPoints p;
   p.interval = printInterval < 1 ? 1 : printInterval;
   if (pointCount < 1) return p;
-  p.regularRows = (pointCount - 1 + p.interval) / p.interval;
+  // (N - 1 + s) div s without the sum, which overflows for an interval near the largest int.
+  p.regularRows = (pointCount - 1) / p.interval + 1;
   p.lastRegular = 1 + (p.regularRows - 1) * p.interval;
   p.finalRow = p.lastRegular < pointCount;
   p.count = p.regularRows + (p.finalRow ? 1 : 0);

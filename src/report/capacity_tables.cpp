@@ -97,7 +97,8 @@ void writeCapacityTable(AnalysisContext& ctx, int designMethod) {
   int pointCount = ctx.grid.penetrationPointCount;
   if (pointCount > kMaxPoints) pointCount = kMaxPoints;
   const PrintedPoints printed = printedPoints(pointCount, ctx.output.printInterval);
-  for (int k = 1; k <= pointCount; k += printed.interval) {
+  for (int row = 0; row < printed.regularRows; ++row) {
+    const int k = 1 + row * printed.interval;   // at most N: no step past it can overflow
     walk.reportRow(k);
     walk.plotRow(k);
   }

@@ -3,7 +3,6 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -15,7 +14,9 @@
 #include "model/single.hpp"
 #include "model/context.hpp"
 #include "run/files.hpp"
+#include "run/output_file.hpp"
 #include "run/results.hpp"
+#include "input/data_file.hpp"
 #include "input/depth_grid.hpp"
 #include "input/echo.hpp"
 #include "input/input_error.hpp"
@@ -36,24 +37,6 @@ DateTime localNow() {
   localtime_r(&t, &tm);
   return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
-
-// The output files of a run: created when opened, filled from the writers' buffers when closed.
-struct OutputFile {
-  fs::path path;
-  std::ofstream stream;
-
-  bool open(const fs::path& p) {
-    path = p;
-    stream.open(p, std::ios::binary | std::ios::trunc);
-    return static_cast<bool>(stream);
-  }
-  bool close(const TextWriter& writer) {
-    if (!stream.is_open()) return true;
-    stream << writer.text();
-    stream.close();
-    return !stream.fail();
-  }
-};
 
 class Run {
  public:
@@ -85,13 +68,19 @@ class Run {
   }
 
   // Phase 11 (or an early stop): the report and the plot data file are written and closed.
+  // Each file replaces its previous version only when it is complete; when the report cannot
+  // be written the plot data file is left as it was too, so the pair stays of one run.
   int32_t close() {
-    const bool reportOk = report_.close(ctx_.report);
-    const bool plotOk = plot_.close(ctx_.plot);
+    std::string error;
+    if (report_.isCreated() && !report_.commit(ctx_.report.text(), error)) {
+      writeFailed(ctx_.files.reportPath, "reportPath", error);
+      plot_.discard();
+    }
+    if (plot_.isCreated() && !plot_.commit(ctx_.plot.text(), error)) {
+      writeFailed(ctx_.files.plotPath, "plotPath", error);
+    }
     ctx_.report.setOpen(false);
     ctx_.plot.setOpen(false);
-    if (!reportOk) writeFailed(ctx_.files.reportPath);
-    if (!plotOk) writeFailed(ctx_.files.plotPath);
     if (ctx_.options.results) fillAnalysisResults(ctx_, *ctx_.options.results);
     if (ctx_.options.reportText) *ctx_.options.reportText = ctx_.report.text();
     if (ctx_.options.plotText) *ctx_.options.plotText = ctx_.plot.text();
@@ -135,25 +124,24 @@ class Run {
     }
 
     // Phase 4: the report and its heading.
-    if (!report_.open(reportPath)) {
-      throw InputError{files.reportPath, 0, "reportPath", "expected a report file that can be written, found none could be created"};
+    std::string error;
+    if (!report_.create(reportPath, error)) {
+      throw InputError{files.reportPath, 0, "reportPath",
+                       "expected a report file that can be written, found none could be created (" + error + ")"};
     }
     ctx_.report.setOpen(true);
     writeReportHeading(ctx_, ctx_.options.fixedClock ? *ctx_.options.fixedClock : localNow());
 
     // Phase 5: input data file, plot data file, CPT data file, in this order.
-    std::string inputText;
-    if (!readWholeFile(inputPath, inputText)) {
-      throw InputError{files.inputPath, 0, "inputPath", "expected a readable input data file, found none"};
-    }
-    if (!plot_.open(plotPath)) {
-      throw InputError{files.plotPath, 0, "plotPath", "expected a plot data file that can be written, found none could be created"};
+    const std::string inputText =
+        readDataFileOrThrow(inputPath, files.inputPath, "inputPath", "a readable input data file");
+    if (!plot_.create(plotPath, error)) {
+      throw InputError{files.plotPath, 0, "plotPath",
+                       "expected a plot data file that can be written, found none could be created (" + error + ")"};
     }
     ctx_.plot.setOpen(true);
-    std::string cptText;
-    if (useCpt && !readWholeFile(cptPath, cptText)) {
-      throw InputError{files.cptPath, 0, "cptPath", "expected a readable CPT data file, found none"};
-    }
+    const std::string cptText =
+        useCpt ? readDataFileOrThrow(cptPath, files.cptPath, "cptPath", "a readable CPT data file") : "";
 
     analyseTexts(inputText, useCpt ? &cptText : nullptr);
   }
@@ -195,8 +183,9 @@ class Run {
     }
   }
 
-  void writeFailed(const std::string& name) {
-    const std::string message = InputError{name, 0, "", "the file could not be written"}.describe();
+  void writeFailed(const std::string& name, const char* field, const std::string& reason) {
+    const std::string message =
+        InputError{name, 0, field, "the file could not be written (" + reason + ")"}.describe();
     ctx_.completionCode = kInputError;
     if (ctx_.console.errors) *ctx_.console.errors << message << '\n' << std::flush;
   }

@@ -1,10 +1,10 @@
-#include "html_report.hpp"
+#include "formats/html_report.hpp"
 
 #include <cstdio>
 
-#include "svg_chart.hpp"
+#include "formats/svg_chart.hpp"
 
-namespace torva::cli {
+namespace torva::formats {
 namespace {
 
 std::string unitText(const std::string& u) { return u.empty() ? "" : " (" + u + ")"; }
@@ -175,4 +175,4 @@ std::string htmlReport(const AnalysisResults& r) {
   return o;
 }
 
-}  // namespace torva::cli
+}  // namespace torva::formats

@@ -1,10 +1,11 @@
-#include "csv_export.hpp"
+#include "formats/csv_export.hpp"
 
 #include <charconv>
-#include <fstream>
 #include <system_error>
 
-namespace torva::cli {
+#include "run/output_file.hpp"
+
+namespace torva::formats {
 namespace {
 
 struct Columns {
@@ -131,15 +132,13 @@ bool writeCsvFolder(const AnalysisResults& r, const std::filesystem::path& folde
   };
   for (const auto& [name, text] : files) {
     const std::filesystem::path path = folder / name;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-      error = path.string() + ": the file could not be written";
+    std::string reason;
+    if (!writeFileAtomically(path, text, reason)) {
+      error = path.string() + ": the file could not be written (" + reason + ")";
       return false;
     }
   }
   return true;
 }
 
-}  // namespace torva::cli
+}  // namespace torva::formats

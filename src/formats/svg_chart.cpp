@@ -1,12 +1,12 @@
-#include "svg_chart.hpp"
+#include "formats/svg_chart.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "csv_export.hpp"
+#include "formats/csv_export.hpp"
 
-namespace torva::cli {
+namespace torva::formats {
 namespace {
 
 // Ten colours that stay apart on screen and on paper.
@@ -180,4 +180,4 @@ std::string svgChart(const ChartSpec& chart) {
   return o;
 }
 
-}  // namespace torva::cli
+}  // namespace torva::formats

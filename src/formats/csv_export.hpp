@@ -7,7 +7,7 @@
 
 #include "torva/results.hpp"
 
-namespace torva::cli {
+namespace torva::formats {
 
 // capacity.csv: long format, one row per printed method and penetration point.
 std::string capacityCsv(const AnalysisResults& r);
@@ -30,4 +30,4 @@ std::string csvField(const std::string& text);
 // A number in the shortest form of ten significant digits.
 std::string csvNumber(double v);
 
-}  // namespace torva::cli
+}  // namespace torva::formats

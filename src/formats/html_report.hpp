@@ -6,8 +6,8 @@
 
 #include "torva/results.hpp"
 
-namespace torva::cli {
+namespace torva::formats {
 
 std::string htmlReport(const AnalysisResults& r);
 
-}  // namespace torva::cli
+}  // namespace torva::formats

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace torva::cli {
+namespace torva::formats {
 
 struct ChartSeries {
   std::string name;
@@ -38,4 +38,4 @@ struct AxisTicks {
 };
 AxisTicks axisTicks(double lo, double hi, int target = 5);
 
-}  // namespace torva::cli
+}  // namespace torva::formats
