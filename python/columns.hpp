@@ -13,6 +13,8 @@
 namespace torva::python {
 
 namespace py = pybind11;
+using formats::ResultTable;
+using formats::TableColumn;
 
 bool numpyAvailable();
 

@@ -31,6 +31,7 @@ py::dict unitsDict(const ResultUnits& u) {
 }
 
 ResultTable tableNamed(const AnalysisResults& r, const std::string& name) {
+  using namespace formats;
   if (name == "capacity") return capacityTable(r);
   if (name == "load_settlement") return loadSettlementTable(r);
   if (name == "load_distribution") return loadDistributionTable(r);

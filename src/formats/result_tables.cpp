@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace torva {
+namespace torva::formats {
 
 std::size_t TableColumn::size() const {
   switch (kind) {
@@ -36,18 +36,22 @@ void ResultTable::add(std::string name, std::vector<std::string> values) {
 
 ResultTable capacityTable(const AnalysisResults& r) {
   const ResultUnits& u = r.units;
-  std::vector<std::string> method;
+  std::vector<std::string> method, title, kind;
   std::vector<int64_t> number, plug, inTable;
   std::vector<double> penetration, vertical, skin, tip, total, unitSide;
+  // The same columns in compression and tension: end_bearing_kind says which the tip holds.
+  const char* tipKind = r.tension ? "self_weight" : "end_bearing";
   for (const MethodCurves& m : r.methods) {
     if (!m.printed) continue;
     for (const CapacityPoint& p : m.points) {
-      method.push_back(m.name);
+      method.push_back(m.shortName);
       number.push_back(m.designMethod);
+      title.push_back(m.name);
       penetration.push_back(p.penetration);
       vertical.push_back(p.verticalDepth);
       skin.push_back(p.skinFriction);
       tip.push_back(p.tipResistance);
+      kind.emplace_back(tipKind);
       total.push_back(p.totalCapacity);
       unitSide.push_back(p.unitSideResistance);
       plug.push_back(p.plugFlag);
@@ -57,10 +61,12 @@ ResultTable capacityTable(const AnalysisResults& r) {
   ResultTable t;
   t.add("method", std::move(method));
   t.add("design_method", std::move(number));
+  t.add("title", std::move(title));
   t.add("penetration_" + u.length, std::move(penetration));
   t.add("vertical_depth_" + u.length, std::move(vertical));
   t.add("skin_friction_" + u.force, std::move(skin));
-  t.add((r.tension ? "self_weight_" : "end_bearing_") + u.force, std::move(tip));
+  t.add("end_bearing_" + u.force, std::move(tip));
+  t.add("end_bearing_kind", std::move(kind));
   t.add("ultimate_capacity_" + u.force, std::move(total));
   t.add("unit_side_resistance_" + u.stress, std::move(unitSide));
   t.add("plug_flag", std::move(plug));
@@ -163,4 +169,4 @@ ResultTable tipCurveTable(const AnalysisResults& r) {
   return t;
 }
 
-}  // namespace torva
+}  // namespace torva::formats

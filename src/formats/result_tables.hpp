@@ -10,7 +10,7 @@
 
 #include "torva/results.hpp"
 
-namespace torva {
+namespace torva::formats {
 
 struct TableColumn {
   enum class Kind { Number, Integer, Text };
@@ -43,4 +43,4 @@ ResultTable tzCurvesTable(const AnalysisResults& r);
 // The points of the tip (Q-z) curve.
 ResultTable tipCurveTable(const AnalysisResults& r);
 
-}  // namespace torva
+}  // namespace torva::formats
