@@ -161,10 +161,11 @@ TEST(HtmlReport, CommandWritesPageAndTables) {
 TEST(Help, DocumentsEveryOption) {
   TempFolder capture;
   const std::string cmd = "'" + std::string(TORVA_CLI_PATH) + "' --help > '" +
-                          (capture / "out").string() + "' 2>&1";
+                          (capture / "out").string() + "' 2>&1 && '" + TORVA_CLI_PATH +
+                          "' run --help >> '" + (capture / "out").string() + "' 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   const std::string help = capture.read("out");
-  for (const char* word : {"run [DIR]", "check [DIR]", "--html FILE", "--csv FOLDER", "--help",
+  for (const char* word : {"run [OPTIONS] [DIR]", "check", "--html FILE", "--csv FOLDER", "--help",
                            "--version", "capacity.csv", "load_settlement.csv",
                            "load_distribution.csv", "tz_curves.csv", "Exit status"})
     EXPECT_NE(help.find(word), std::string::npos) << word;

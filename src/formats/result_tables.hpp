@@ -31,7 +31,8 @@ struct ResultTable {
   void add(std::string name, std::vector<std::string> values);
 };
 
-// Long form, one row per printed method and penetration point.
+// Long form, one row per printed method and penetration point; the method by its short name
+// and number, the report table's title in a column of its own.
 ResultTable capacityTable(const AnalysisResults& r);
 // The nine rows of the load versus settlement table.
 ResultTable loadSettlementTable(const AnalysisResults& r);

@@ -33,7 +33,8 @@ const char* kindOf(mode_t mode) {
 
 }  // namespace
 
-DataFileText readDataFile(const std::filesystem::path& path, std::string_view what) {
+DataFileText readDataFile(const std::filesystem::path& path, std::string_view what,
+                          std::uintmax_t maxBytes) {
   DataFileText result;
   const std::string expected = "expected " + std::string(what);
   // O_NONBLOCK: opening a FIFO without a writer would otherwise wait for one.
@@ -54,18 +55,18 @@ DataFileText readDataFile(const std::filesystem::path& path, std::string_view wh
   const auto tooLarge = [&](std::uintmax_t size) {
     result.text.clear();
     result.text.shrink_to_fit();
-    result.problem = expected + " of at most " + std::to_string(kMaxDataFileBytes) + " bytes, found " +
+    result.problem = expected + " of at most " + std::to_string(maxBytes) + " bytes, found " +
                      std::to_string(size) + " bytes";
     return result;
   };
-  if (static_cast<std::uintmax_t>(st.st_size) > kMaxDataFileBytes) return tooLarge(st.st_size);
+  if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return tooLarge(st.st_size);
 
   // Straight into the text, block by block; a file that grows while it is read still stops at
   // the limit.
   result.text.reserve(static_cast<std::size_t>(st.st_size) + kBlock);   // no regrowth
   std::size_t used = 0;
   for (;;) {
-    if (used > kMaxDataFileBytes) return tooLarge(used);
+    if (used > maxBytes) return tooLarge(used);
     result.text.resize(used + kBlock);
     const ssize_t n = ::read(d.fd, result.text.data() + used, kBlock);
     if (n < 0) {
@@ -83,8 +84,9 @@ DataFileText readDataFile(const std::filesystem::path& path, std::string_view wh
 }
 
 std::string readDataFileOrThrow(const std::filesystem::path& path, const std::string& name,
-                                const std::string& field, std::string_view what) {
-  DataFileText file = readDataFile(path, what);
+                                const std::string& field, std::string_view what,
+                                std::uintmax_t maxBytes) {
+  DataFileText file = readDataFile(path, what, maxBytes);
   if (!file.found) throw InputError{name, 0, field, "expected " + std::string(what) + ", found none"};
   if (!file.ok()) throw InputError{name, 0, field, file.problem};
   return std::move(file.text);

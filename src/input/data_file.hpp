@@ -21,11 +21,14 @@ struct DataFileText {
 };
 
 // Reads `path` whole. `what` names the file in the problem: "a readable input data file".
-DataFileText readDataFile(const std::filesystem::path& path, std::string_view what);
+// Exchange files of a site investigation (AGS4, GEF) hold many tests and take a larger bound.
+DataFileText readDataFile(const std::filesystem::path& path, std::string_view what,
+                          std::uintmax_t maxBytes = kMaxDataFileBytes);
 
 // The text of `path`, or an InputError (file `name`, line 0, `field`) saying why it cannot be
 // used: "expected <what>, found none" when there is no such file.
 std::string readDataFileOrThrow(const std::filesystem::path& path, const std::string& name,
-                                const std::string& field, std::string_view what);
+                                const std::string& field, std::string_view what,
+                                std::uintmax_t maxBytes = kMaxDataFileBytes);
 
 }  // namespace torva

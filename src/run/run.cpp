@@ -14,6 +14,7 @@
 #include "model/single.hpp"
 #include "model/context.hpp"
 #include "run/files.hpp"
+#include "run/memory_run.hpp"
 #include "run/output_file.hpp"
 #include "run/results.hpp"
 #include "input/data_file.hpp"
@@ -72,16 +73,28 @@ class Run {
   // be written the plot data file is left as it was too, so the pair stays of one run.
   int32_t close() {
     std::string error;
-    if (report_.isCreated() && !report_.commit(ctx_.report.text(), error)) {
-      writeFailed(ctx_.files.reportPath, "reportPath", error);
-      plot_.discard();
+    std::string reportFile, plotFile;
+    if (report_.isCreated()) {
+      if (report_.commit(ctx_.report.text(), error)) {
+        reportFile = reportPath_.string();
+      } else {
+        writeFailed(ctx_.files.reportPath, "reportPath", error);
+        plot_.discard();
+      }
     }
-    if (plot_.isCreated() && !plot_.commit(ctx_.plot.text(), error)) {
-      writeFailed(ctx_.files.plotPath, "plotPath", error);
+    if (plot_.isCreated()) {
+      if (plot_.commit(ctx_.plot.text(), error))
+        plotFile = plotPath_.string();
+      else
+        writeFailed(ctx_.files.plotPath, "plotPath", error);
     }
     ctx_.report.setOpen(false);
     ctx_.plot.setOpen(false);
-    if (ctx_.options.results) fillAnalysisResults(ctx_, *ctx_.options.results);
+    if (AnalysisResults* results = ctx_.options.results) {
+      fillAnalysisResults(ctx_, *results);
+      results->reportFile = reportFile;
+      results->plotFile = plotFile;
+    }
     if (ctx_.options.reportText) *ctx_.options.reportText = ctx_.report.text();
     if (ctx_.options.plotText) *ctx_.options.plotText = ctx_.plot.text();
     return ctx_.completionCode;
@@ -129,6 +142,7 @@ class Run {
       throw InputError{files.reportPath, 0, "reportPath",
                        "expected a report file that can be written, found none could be created (" + error + ")"};
     }
+    reportPath_ = reportPath;
     ctx_.report.setOpen(true);
     writeReportHeading(ctx_, ctx_.options.fixedClock ? *ctx_.options.fixedClock : localNow());
 
@@ -139,6 +153,7 @@ class Run {
       throw InputError{files.plotPath, 0, "plotPath",
                        "expected a plot data file that can be written, found none could be created (" + error + ")"};
     }
+    plotPath_ = plotPath;
     ctx_.plot.setOpen(true);
     const std::string cptText =
         useCpt ? readDataFileOrThrow(cptPath, files.cptPath, "cptPath", "a readable CPT data file") : "";
@@ -191,19 +206,28 @@ class Run {
   }
 
   AnalysisContext& ctx_;
+  fs::path reportPath_, plotPath_;   // as resolved against the working folder
   OutputFile report_;
   OutputFile plot_;
 };
 
 // Phase 1: the start state of every run.
+// The context is rebuilt in place: nothing of an earlier run survives, and a caller that keeps
+// one context for many runs does not allocate its large arrays again.
+void resetToStartState(AnalysisContext& ctx, const RunOptions& options) {
+  ctx.~AnalysisContext();
+  new (&ctx) AnalysisContext();
+  ctx.options = options;
+  ctx.console = ConsoleStreams{options.console, options.consoleInput, options.errors};
+  ctx.completionCode = kCompleted;
+  ctx.soil.waterTableDepth = kNoWaterTable;
+  ctx.load.tensionReductionFactor = 1.0;
+  ctx.files.inputPath = "ucheck";
+}
+
 std::unique_ptr<AnalysisContext> startState(const RunOptions& options) {
   auto ctx = std::make_unique<AnalysisContext>();
-  ctx->options = options;
-  ctx->console = ConsoleStreams{options.console, options.consoleInput, options.errors};
-  ctx->completionCode = kCompleted;
-  ctx->soil.waterTableDepth = kNoWaterTable;
-  ctx->load.tensionReductionFactor = 1.0;
-  ctx->files.inputPath = "ucheck";
+  resetToStartState(*ctx, options);
   return ctx;
 }
 
@@ -259,12 +283,19 @@ int32_t runFromNamesFile(const RunOptions& options) {
 
 int32_t runInMemory(MemoryRun& memory, const RunOptions& options) {
   return guarded(options, [&]() -> int32_t {
-    auto ctx = startState(options);
-    ctx->files = memory.files;
-    Run run(*ctx);
+    auto ctx = std::make_unique<AnalysisContext>();
+    return runInMemory(memory, options, *ctx);
+  });
+}
+
+int32_t runInMemory(MemoryRun& memory, const RunOptions& options, AnalysisContext& ctx) {
+  return guarded(options, [&]() -> int32_t {
+    resetToStartState(ctx, options);
+    ctx.files = memory.files;
+    Run run(ctx);
     const int32_t code = run.analyseInMemory(memory.inputText, memory.cptText);
-    memory.report = ctx->report.text();
-    memory.plot = ctx->plot.text();
+    memory.report = ctx.report.text();
+    memory.plot = ctx.plot.text();
     return code;
   });
 }
