@@ -11,7 +11,10 @@ sys.modules["pandas"] = None
 import torva
 result = torva.run_folder(sys.argv[1])
 cap = result.capacity()
-assert isinstance(cap, dict), type(cap)
+assert isinstance(cap, torva.Columns) and isinstance(cap, dict), type(cap)
+head = cap.head(3)
+assert head.rows() == 3 and list(head) == list(cap)
+assert repr(head).splitlines()[0].split() == list(cap)
 assert isinstance(cap["penetration_ft"], list) and isinstance(cap["penetration_ft"][0], float)
 assert isinstance(cap["design_method"][0], int) and isinstance(cap["method"][0], str)
 assert len(set(len(v) for v in cap.values())) == 1

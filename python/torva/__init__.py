@@ -10,7 +10,8 @@ A run returns a `Result`: `completion_code` (0 complete, 1 stopped early), the `
 the columns (units in the names) of the CSV files of `torva run --csv`. A fatal input error raises
 `InputError` (a `ValueError`) with the `file:line: field: message` lines of the run.
 
-Without pandas the tables are dicts of columns; without NumPy the arrays are lists.
+Without pandas the tables are `Columns`, dicts of columns with `head()`; without NumPy the
+arrays are lists.
 The engine runs without the GIL, so a `concurrent.futures.ThreadPoolExecutor` runs analyses on
 every core.
 """
@@ -22,7 +23,7 @@ from ._torva import MethodCurves, Result
 
 __version__ = _torva.__version__
 
-__all__ = ["InputError", "MethodCurves", "Result", "run_folder"]
+__all__ = ["Columns", "InputError", "MethodCurves", "Result", "run_folder"]
 
 
 class InputError(ValueError):
@@ -37,12 +38,34 @@ class InputError(ValueError):
         self.result = result
 
 
+class Columns(dict):
+    """A table as a dict of columns (column name to array or list), for interpreters without
+    pandas; head(n) and print() show it as rows."""
+
+    def head(self, n=5):
+        return Columns({name: values[:n] for name, values in self.items()})
+
+    def rows(self):
+        return len(next(iter(self.values()), ()))
+
+    def __repr__(self):
+        names = list(self)
+        shown = min(self.rows(), 10)
+        cells = [[f"{v:.6g}" if isinstance(v, float) else str(v) for v in self[name][:shown]] for name in names]
+        widths = [max([len(name)] + [len(c) for c in column]) for name, column in zip(names, cells)]
+        lines = ["  ".join(name.rjust(w) for name, w in zip(names, widths))]
+        lines += ["  ".join(column[r].rjust(w) for column, w in zip(cells, widths)) for r in range(shown)]
+        if self.rows() > shown:
+            lines.append(f"... {self.rows()} rows")
+        return "\n".join(lines)
+
+
 def _frame(columns):
-    """A dict of columns as a pandas DataFrame when pandas is installed, else as it is."""
+    """A dict of columns as a pandas DataFrame when pandas is installed, else as Columns."""
     try:
         import pandas
     except ImportError:
-        return columns
+        return Columns(columns)
     return pandas.DataFrame(columns)
 
 
