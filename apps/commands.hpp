@@ -22,5 +22,6 @@ struct Console {
 
 void addRunCommand(CLI::App& app, Console& console);
 void addCheckCommand(CLI::App& app, Console& console);
+void addImportCptCommand(CLI::App& app, Console& console);
 
 }  // namespace torva::cli

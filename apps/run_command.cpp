@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <ctime>
+#include <filesystem>
 #include <cmath>
 #include <iostream>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "command_support.hpp"
 #include "commands.hpp"
+#include "pdf_print.hpp"
 #include "formats/csv_export.hpp"
 #include "formats/html_report.hpp"
 #include "torva/results.hpp"
@@ -26,6 +29,7 @@ struct RunRequest {
   std::string folder = ".";
   std::string htmlPath;    // --html FILE, empty for none
   std::string csvFolder;   // --csv FOLDER, empty for none
+  std::string pdfPath;     // --pdf FILE: the page printed through Chromium, empty for none
   std::vector<std::string> settlementLists;   // --settlement S, as given
   std::vector<double> settlements;            // their values: head loads at these, in / mm
 };
@@ -54,9 +58,37 @@ bool parseSettlements(const std::string& text, std::vector<double>& out) {
   return true;
 }
 
+// The local date and time the page was made, for its printed header.
+std::string pageDate() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &tm);
+  return buf;
+}
+
+// docs/methods.md of the tree the tool was built in (the build folder sits in it), as a file
+// address; the bare name when it is not there.
+std::string methodsLink() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+      const fs::path doc = dir / "docs" / "methods.md";
+      if (fs::is_regular_file(doc, ec)) return "file://" + doc.string();
+    }
+  }
+  return "methods.md";
+}
+
 // The exit status: the completion code, or 2 when an extra output cannot be written.
 int runCommand(const RunRequest& request, Console& console) {
   if (!isRunFolder(request.folder, console.err)) return kInputError;
+  // Without a browser there is no PDF: said before the run, which then goes ahead.
+  const std::filesystem::path chromium = request.pdfPath.empty() ? std::filesystem::path() : findChromium();
+  if (!request.pdfPath.empty() && chromium.empty()) explainMissingChromium(console.err);
   AnalysisResults results;
   RunOptions options;
   options.workingFolder = request.folder;
@@ -72,9 +104,21 @@ int runCommand(const RunRequest& request, Console& console) {
   // A run that stopped on an input error has nothing to draw; one that stopped early (code 1)
   // still shows what it computed.
   if (status == kInputError) return status;
+  formats::HtmlOptions page;
+  page.settlements = request.settlements;
+  page.date = pageDate();
+  page.methodsLink = methodsLink();
+  const bool wantPage = !request.htmlPath.empty() || !request.pdfPath.empty();
+  const std::string html = wantPage ? htmlReport(results, page) : std::string();
   if (!request.htmlPath.empty()) {
-    if (writeTextFile(request.htmlPath, htmlReport(results), console.err))
+    if (writeTextFile(request.htmlPath, html, console.err))
       tellWritten(console.out, "Charts", request.htmlPath);
+    else
+      status = kInputError;
+  }
+  if (!request.pdfPath.empty()) {
+    if (!chromium.empty() && printPdf(chromium, html, request.pdfPath, console.err))
+      tellWritten(console.out, "PDF", request.pdfPath);
     else
       status = kInputError;
   }
@@ -98,12 +142,16 @@ void addRunCommand(CLI::App& app, Console& console) {
   CLI::App* run = app.add_subcommand("run", "Analyse the pile of DIR/names.dat");
   run->add_option("DIR", request->folder, "Folder of names.dat (default: the current folder)")
       ->type_name("");
-  run->add_option("--html", request->htmlPath, "Also write the charts as one HTML page")
+  run->add_option("--html", request->htmlPath,
+                  "Also write the results page (summary, soil, charts)")
+      ->type_name("FILE");
+  run->add_option("--pdf", request->pdfPath,
+                  "Also print the results page to PDF (needs Chromium)")
       ->type_name("FILE");
   run->add_option("--csv", request->csvFolder, "Also write the result tables as CSV files")
       ->type_name("FOLDER");
   run->add_option("--settlement", request->settlementLists,
-                  "Head load at settlement S in summary.csv (repeat it or give a list)")
+                  "Head load at settlement S in the summary (repeat it or give a list)")
       ->type_name("S")
       ->allow_extra_args(false)
       ->check(CLI::Validator(
@@ -116,7 +164,9 @@ void addRunCommand(CLI::App& app, Console& console) {
   run->footer(
       "Writes the report and plot data files named in names.dat; their names resolve\n"
       "relative to DIR. FILE and FOLDER resolve relative to the current folder.\n"
-      "--html: one self-contained page of inline SVG, nothing fetched from the network.\n"
+      "--html: one self-contained page of inline SVG, nothing fetched from the network,\n"
+      "with print styles for A4 and Letter.\n"
+      "--pdf: needs Chromium (Debian: apt-get install chromium).\n"
       "--csv: summary.csv, capacity.csv, load_settlement.csv, load_distribution.csv,\n"
       "tz_curves.csv and tip_curve.csv, with the units in the column names.\n"
       "--settlement: in for English runs, mm for SI; --settlement 10,25 --settlement 50.\n"

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
 
   torva::cli::addRunCommand(app, console);
   torva::cli::addCheckCommand(app, console);
+  torva::cli::addImportCptCommand(app, console);
 
   if (argc == 2 && std::string(argv[1]) == "help") {
     console.out << app.help();
