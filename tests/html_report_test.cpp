@@ -228,8 +228,11 @@ TEST(HtmlReport, SummarySaysFactoredAndMarksTheLoadTransferMethod) {
   EXPECT_NE(page.find("Capacities are <strong>factored</strong>: LRFD factors on unit friction 0.800 "
                       "to 0.900 along the pile, on unit bearing 0.700 at the tip"),
             std::string::npos);
+  // Nothing on the page calls the factored values ultimate.
   EXPECT_NE(page.find("Factored capacity<br>(kip)"), std::string::npos);
-  EXPECT_EQ(page.find("Ultimate capacity<br>"), std::string::npos);
+  EXPECT_NE(page.find(">Factored capacity (kip)</text>"), std::string::npos);
+  EXPECT_EQ(page.find("Ultimate capacity"), std::string::npos);
+  EXPECT_EQ(page.find("Qult"), std::string::npos);
 }
 
 TEST(HtmlReport, StoppedRunShowsItsReasonFirst) {

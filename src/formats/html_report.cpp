@@ -30,6 +30,11 @@ std::string number(double v, int decimals) { return fixedText(v, decimals); }
 // Forces to one decimal below 10000, whole above; lengths to two decimals.
 std::string force(double v) { return number(v, std::fabs(v) >= 10000 ? 0 : 1); }
 
+// What the capacities are called: "factored" once LRFD factors other than 1 apply.
+std::string capacityWord(const AnalysisResults& r) {
+  return r.factors.factored() ? "Factored capacity" : "Ultimate capacity";
+}
+
 std::string methodLabel(const MethodCurves& m) { return m.shortName; }
 std::string methodTooltip(const MethodCurves& m) {
   return "Method " + std::to_string(m.designMethod) + ": " + m.name;
@@ -57,8 +62,8 @@ std::vector<const MethodCurves*> printedMethods(const AnalysisResults& r) {
 
 ChartSpec capacitySpec(const AnalysisResults& r, const AxisTicks& depth) {
   ChartSpec c;
-  c.title = "Ultimate capacity against penetration";
-  c.xLabel = "Ultimate capacity" + unitText(r.units.force);
+  c.title = capacityWord(r) + " against penetration";
+  c.xLabel = capacityWord(r) + unitText(r.units.force);
   c.yLabel = depthLabel(r);
   c.yDownward = true;
   c.yAxis = depth;
@@ -126,14 +131,15 @@ std::string methodChart(const AnalysisResults& r, const MethodCurves& m, const A
   c.plotHeight = 260;
   ChartSeries skin{"Skin friction", {}, "", 0};
   ChartSeries tip{r.tension ? "Self weight" : "End bearing", {}, "", 1};
-  ChartSeries total{"Ultimate capacity", {}, "", 6};
+  ChartSeries total{capacityWord(r), {}, "", 6};
   for (const CapacityPoint& p : m.points) {
     skin.points.push_back({p.skinFriction, p.verticalDepth});
     tip.points.push_back({p.tipResistance, p.verticalDepth});
     total.points.push_back({p.totalCapacity, p.verticalDepth});
   }
   if (!m.points.empty())
-    c.xMarks.push_back({m.points.back().totalCapacity, "Qult " + force(m.points.back().totalCapacity)});
+    c.xMarks.push_back({m.points.back().totalCapacity,
+                        (r.factors.factored() ? "factored " : "Qult ") + force(m.points.back().totalCapacity)});
   c.series = {std::move(skin), std::move(tip), std::move(total)};
   return svgChart(c);
 }
@@ -338,7 +344,7 @@ std::string htmlReport(const AnalysisResults& r, const HtmlOptions& options) {
   }
   if (!printed.empty()) {
     o += "<h2>Capacity by method</h2>\n<p class=\"note lead\">Every panel has the same scales; the "
-         "vertical line is the ultimate capacity at the tip.</p>\n<div class=\"charts\">\n";
+         "vertical line is the capacity at the tip.</p>\n<div class=\"charts\">\n";
     double xmax = 0;
     for (const MethodCurves* m : printed)
       for (const CapacityPoint& p : m->points)

@@ -36,11 +36,12 @@ void ResultTable::add(std::string name, std::vector<std::string> values) {
 
 ResultTable capacityTable(const AnalysisResults& r) {
   const ResultUnits& u = r.units;
-  std::vector<std::string> method, title, kind;
+  std::vector<std::string> method, title, kind, basis;
   std::vector<int64_t> number, plug, inTable;
   std::vector<double> penetration, vertical, skin, tip, total, unitSide;
   // The same columns in compression and tension: end_bearing_kind says which the tip holds.
   const char* tipKind = r.tension ? "self_weight" : "end_bearing";
+  const char* capacityBasis = r.factors.factored() ? "factored" : "unfactored";
   for (const MethodCurves& m : r.methods) {
     if (!m.printed) continue;
     for (const CapacityPoint& p : m.points) {
@@ -56,6 +57,7 @@ ResultTable capacityTable(const AnalysisResults& r) {
       unitSide.push_back(p.unitSideResistance);
       plug.push_back(p.plugFlag);
       inTable.push_back(p.printedRow ? 1 : 0);
+      basis.emplace_back(capacityBasis);
     }
   }
   ResultTable t;
@@ -71,6 +73,7 @@ ResultTable capacityTable(const AnalysisResults& r) {
   t.add("unit_side_resistance_" + u.stress, std::move(unitSide));
   t.add("plug_flag", std::move(plug));
   t.add("in_report_table", std::move(inTable));
+  t.add("capacity_basis", std::move(basis));
   return t;
 }
 
