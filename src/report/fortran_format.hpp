@@ -16,6 +16,11 @@ std::string formatI(long long value, int width, int minDigits = 1);
 // Aw: the first w characters of the text, padded with blanks to w.
 std::string formatA(std::string_view text, int width);
 
+// The same fields appended to a line under construction, without a string of their own.
+void appendF(std::string& out, double value, int width, int decimals);
+void appendE(std::string& out, double value, int width, int decimals);
+void appendI(std::string& out, long long value, int width, int minDigits = 1);
+
 // One output line built from layout elements, left to right.
 class Line {
  public:
