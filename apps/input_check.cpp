@@ -10,6 +10,7 @@
 #include "model/single.hpp"
 #include "model/context.hpp"
 #include "run/files.hpp"
+#include "input/data_file.hpp"
 #include "input/input_error.hpp"
 #include "input/input_file.hpp"
 #include "input/list_reader.hpp"
@@ -312,7 +313,7 @@ CheckResult checkFolder(const fs::path& folder) {
   std::vector<InputProblem>& out = result.problems;
   const fs::path names = folder / "names.dat";
   std::error_code ec;
-  if (!fs::is_regular_file(names, ec)) {
+  if (!fs::exists(names, ec)) {   // a FIFO or a folder is named by the reader below
     out.push_back({names.string(), 0, "", "expected the run-control file, found no such file"});
     return result;
   }
@@ -350,26 +351,20 @@ CheckResult checkFolder(const fs::path& folder) {
 
   std::string inputText, cptText;
   bool inputRead = false;
-  if (!readWholeFile(input, inputText)) {
-    out.push_back({files.inputPath, 0, "inputPath", "expected a readable input data file, found none"});
-  } else {
-    try {
-      readInputFile(*ctx, inputText, files.inputPath);
-      inputRead = true;
-    } catch (const InputError& e) {
-      out.push_back(fromError(e));
-    }
+  try {
+    inputText = readDataFileOrThrow(input, files.inputPath, "inputPath", "a readable input data file");
+    readInputFile(*ctx, inputText, files.inputPath);
+    inputRead = true;
+  } catch (const InputError& e) {
+    out.push_back(fromError(e));
   }
   bool cptRead = false;
-  if (!readWholeFile(cpt, cptText)) {
-    out.push_back({files.cptPath, 0, "cptPath", "expected a readable CPT data file, found none"});
-  } else {
-    try {
-      readCptFile(*ctx, cptText, files.cptPath);
-      cptRead = true;
-    } catch (const InputError& e) {
-      out.push_back(fromError(e));
-    }
+  try {
+    cptText = readDataFileOrThrow(cpt, files.cptPath, "cptPath", "a readable CPT data file");
+    readCptFile(*ctx, cptText, files.cptPath);
+    cptRead = true;
+  } catch (const InputError& e) {
+    out.push_back(fromError(e));
   }
   if (inputRead) {
     const FieldLines lines(inputText, files.inputPath);

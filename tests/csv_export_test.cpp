@@ -80,7 +80,7 @@ struct Outputs {
     report = lines(folder.read(out));
     plot = lines(folder.read(plt));
     std::string error;
-    EXPECT_TRUE(formats::writeCsvFolder(results, folder / "csv", error)) << error;
+    EXPECT_TRUE(formats::writeCsvFolder(results, folder / "csv", {}, error)) << error;
     for (const char* name : {"capacity.csv", "load_settlement.csv", "load_distribution.csv",
                              "tz_curves.csv", "tip_curve.csv"})
       csv[name] = parseCsv(folder.read(std::string("csv/") + name));
@@ -111,14 +111,14 @@ TEST_P(CsvExport, CapacityRowsAgreeWithTheReportTables) {
   ASSERT_EQ(o.code, 0);
   const std::vector<Row>& csv = o.csv.at("capacity.csv");
   ASSERT_GE(csv.size(), 2u);
-  const std::string length = csv[0][2].substr(csv[0][2].rfind('_') + 1);
-  EXPECT_EQ(csv[0][2], "penetration_" + length);
+  const std::string length = csv[0][3].substr(csv[0][3].rfind('_') + 1);
+  EXPECT_EQ(csv[0][3], "penetration_" + length);
   EXPECT_TRUE(length == "ft" || length == "m");
 
   // Per method, the CSV rows marked as in the report table, against the table's rows.
   std::map<std::string, std::vector<Row>> byMethod;
   for (std::size_t k = 1; k < csv.size(); ++k)
-    if (csv[k][9] == "1") byMethod[csv[k][0]].push_back(csv[k]);
+    if (csv[k][11] == "1") byMethod[csv[k][2]].push_back(csv[k]);
   ASSERT_FALSE(byMethod.empty());
   for (const auto& [method, rows] : byMethod) {
     const auto table = o.table(method);
@@ -126,10 +126,10 @@ TEST_P(CsvExport, CapacityRowsAgreeWithTheReportTables) {
     for (std::size_t k = 0; k < rows.size(); ++k) {
       const std::vector<double>& t = table[k];
       ASSERT_EQ(t.size(), 4u);   // vertical piles: one length column
-      EXPECT_NEAR(std::stod(rows[k][2]), t[0], fixedTolerance(2)) << method << " row " << k;
-      EXPECT_NEAR(std::stod(rows[k][4]), t[1], fixedTolerance(1)) << method << " row " << k;
-      EXPECT_NEAR(std::stod(rows[k][5]), t[2], fixedTolerance(1)) << method << " row " << k;
-      EXPECT_NEAR(std::stod(rows[k][6]), t[3], fixedTolerance(1)) << method << " row " << k;
+      EXPECT_NEAR(std::stod(rows[k][3]), t[0], fixedTolerance(2)) << method << " row " << k;
+      EXPECT_NEAR(std::stod(rows[k][5]), t[1], fixedTolerance(1)) << method << " row " << k;
+      EXPECT_NEAR(std::stod(rows[k][6]), t[2], fixedTolerance(1)) << method << " row " << k;
+      EXPECT_NEAR(std::stod(rows[k][8]), t[3], fixedTolerance(1)) << method << " row " << k;
     }
   }
 }
@@ -208,17 +208,24 @@ TEST(CsvBattered, TensionRowsAgreeWithTheReportTables) {
   });
   ASSERT_EQ(o.code, 0);
   const std::vector<Row>& csv = o.csv.at("capacity.csv");
-  EXPECT_EQ(csv[0][5], "self_weight_kip");
+  // The same columns as in compression; the kind column says the tip is the self weight.
+  EXPECT_EQ(csv[0][6], "end_bearing_kip");
+  EXPECT_EQ(csv[0][7], "end_bearing_kind");
   std::vector<Row> api;
   for (const Row& r : csv)
-    if (r[0] == "API RP-2A (2010)" && r[9] == "1") api.push_back(r);
+    if (r[0] == "API RP 2A" && r[11] == "1") {
+      EXPECT_EQ(r[1], "4");
+      EXPECT_EQ(r[2], "API RP-2A (2010)");
+      EXPECT_EQ(r[7], "self_weight");
+      api.push_back(r);
+    }
   const auto table = o.table("API RP-2A (2010)");
   ASSERT_EQ(table.size(), api.size());
   ASSERT_FALSE(api.empty());
   for (std::size_t k = 0; k < api.size(); ++k) {
     ASSERT_EQ(table[k].size(), 5u);
     for (int c = 0; c < 5; ++c)
-      EXPECT_NEAR(std::stod(api[k][c + 2]), table[k][c], fixedTolerance(c < 2 ? 2 : 1)) << k;
+      EXPECT_NEAR(std::stod(api[k][c < 4 ? c + 3 : 8]), table[k][c], fixedTolerance(c < 2 ? 2 : 1)) << k;
   }
 }
 
@@ -247,8 +254,9 @@ TEST(CsvFormat, UnitsInColumnNamesFollowTheUnitSystem) {
   r.tension = true;
   const std::string capacity = formats::capacityCsv(r);
   EXPECT_EQ(capacity.substr(0, capacity.find('\n')),
-            "method,design_method,penetration_m,vertical_depth_m,skin_friction_kN,self_weight_kN,"
-            "ultimate_capacity_kN,unit_side_resistance_kPa,plug_flag,in_report_table");
+            "method,design_method,title,penetration_m,vertical_depth_m,skin_friction_kN,"
+            "end_bearing_kN,end_bearing_kind,ultimate_capacity_kN,unit_side_resistance_kPa,"
+            "plug_flag,in_report_table");
   EXPECT_EQ(formats::loadSettlementCsv(r),
             "tip_movement_number,top_load_kN,top_movement_m,tip_load_kN,tip_movement_m\n");
 }

@@ -85,8 +85,42 @@ struct LoadDistribution {
   std::vector<DistributionPoint> segments;   // from the tip upward
 };
 
+// One row of the input soil table, in the capacity units (strengths in ksf / kPa).
+struct SoilRowValues {
+  double depth = 0;                   // below the ground surface, ft / m
+  double soilType = 0;                // 1 sand, 2 clay, 3 silt (as read; a real number)
+  double effectiveUnitWeight = 0;     // kcf / kN/m3
+  double frictionAngle = 0;           // degrees
+  double undrainedShearStrength = 0;  // ksf / kPa
+  double blowCount = 0;               // sand: SPT N; clay and silt: yield stress ratio
+  double coneResistance = 0;          // ksf / kPa
+  double lrfdFrictionFactor = 0;
+  double lrfdBearingFactor = 0;
+};
+
+// A point of the CPT profile.
+struct ConePoint {
+  double depth = 0;            // ft / m
+  double coneResistance = 0;   // ksf / kPa
+};
+
+// The LRFD factors the capacities carry: the factors on unit friction of the segments along the
+// pile (their range) and the factor on unit bearing at the pile tip. The skin friction of every
+// method carries the friction factors and the tip (end bearing or self weight) the bearing
+// factor, so a run is factored when any of them differs from 1.
+struct AppliedFactors {
+  double frictionMin = 1, frictionMax = 1;
+  double bearingAtTip = 1;
+  bool factored() const {
+    return frictionMin != 1.0 || frictionMax != 1.0 || bearingAtTip != 1.0;
+  }
+};
+
 struct AnalysisResults {
   int completionCode = 0;
+  std::string stopReason;   // the report's closing message when the run did not complete
+  std::string reportFile;   // the report and plot data file as written (resolved against the
+  std::string plotFile;     // working folder); empty when not written
   std::string title, designer, jobNumber;
   ResultUnits units;
   bool tension = false;
@@ -95,6 +129,16 @@ struct AnalysisResults {
   std::string loadTransferMethodName;
 
   std::vector<MethodCurves> methods;   // the computed methods, in the report order
+  AppliedFactors factors;
+
+  // The ground and the pile.
+  std::vector<SoilRowValues> soilRows;
+  bool waterTableFound = false;
+  double waterTableDepth = 0;   // ft / m
+  double pileTipDepth = 0;      // vertical depth of the tip below the ground, ft / m
+  double embeddedLength = 0;    // along the pile, ft / m
+  std::vector<ConePoint> cptProfile;   // the CPT data file's profile
+  bool cptMethodsComputed = false;     // a CPT-based method ran
 
   bool settlementPerformed = false;
   std::vector<TransferCurve> tzCurves;     // the layer curves listed in the report

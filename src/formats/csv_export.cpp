@@ -1,8 +1,11 @@
 #include "formats/csv_export.hpp"
 
 #include <charconv>
-#include <fstream>
+#include <iterator>
 #include <system_error>
+
+#include "formats/summary.hpp"
+#include "run/output_file.hpp"
 
 namespace torva::formats {
 namespace {
@@ -45,16 +48,19 @@ std::string csvNumber(double v) {
 std::string capacityCsv(const AnalysisResults& r) {
   const ResultUnits& u = r.units;
   Columns c;
-  c.row({"method", "design_method", "penetration_" + u.length, "vertical_depth_" + u.length,
-         "skin_friction_" + u.force, (r.tension ? "self_weight_" : "end_bearing_") + u.force,
-         "ultimate_capacity_" + u.force, "unit_side_resistance_" + u.stress, "plug_flag",
-         "in_report_table"});
+  // The same columns in compression and tension: end_bearing_kind says which the tip holds.
+  c.row({"method", "design_method", "title", "penetration_" + u.length,
+         "vertical_depth_" + u.length, "skin_friction_" + u.force, "end_bearing_" + u.force,
+         "end_bearing_kind", "ultimate_capacity_" + u.force, "unit_side_resistance_" + u.stress,
+         "plug_flag", "in_report_table"});
+  const char* kind = r.tension ? "self_weight" : "end_bearing";
   for (const MethodCurves& m : r.methods) {
     if (!m.printed) continue;
     for (const CapacityPoint& p : m.points) {
-      c.row({csvField(m.name), n(m.designMethod), n(p.penetration), n(p.verticalDepth),
-             n(p.skinFriction), n(p.tipResistance), n(p.totalCapacity), n(p.unitSideResistance),
-             n(p.plugFlag), p.printedRow ? "1" : "0"});
+      c.row({csvField(m.shortName), n(m.designMethod), csvField(m.name), n(p.penetration),
+             n(p.verticalDepth), n(p.skinFriction), n(p.tipResistance), kind,
+             n(p.totalCapacity), n(p.unitSideResistance), n(p.plugFlag),
+             p.printedRow ? "1" : "0"});
     }
   }
   return c.text;
@@ -115,27 +121,27 @@ std::string tipCurveCsv(const AnalysisResults& r) {
   return c.text;
 }
 
-bool writeCsvFolder(const AnalysisResults& r, const std::filesystem::path& folder, std::string& error) {
+bool writeCsvFolder(const AnalysisResults& r, const std::filesystem::path& folder,
+                    const std::vector<double>& settlements, std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec && !std::filesystem::is_directory(folder)) {
     error = folder.string() + ": cannot create the folder: " + ec.message();
     return false;
   }
-  const std::pair<const char*, std::string> files[] = {
-      {"capacity.csv", capacityCsv(r)},
-      {"load_settlement.csv", loadSettlementCsv(r)},
-      {"load_distribution.csv", loadDistributionCsv(r)},
-      {"tz_curves.csv", tzCurvesCsv(r)},
-      {"tip_curve.csv", tipCurveCsv(r)},
-  };
-  for (const auto& [name, text] : files) {
-    const std::filesystem::path path = folder / name;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-      error = path.string() + ": the file could not be written";
+  const std::string texts[] = {summaryCsv(summarize(r, settlements)),
+                               capacityCsv(r),
+                               loadSettlementCsv(r),
+                               loadDistributionCsv(r),
+                               tzCurvesCsv(r),
+                               tipCurveCsv(r)};
+  static_assert(std::size(texts) == std::size(kCsvFileNames));
+  for (std::size_t k = 0; k < std::size(texts); ++k) {
+    const std::string& text = texts[k];
+    const std::filesystem::path path = folder / kCsvFileNames[k];
+    std::string reason;
+    if (!writeFileAtomically(path, text, reason)) {
+      error = path.string() + ": the file could not be written (" + reason + ")";
       return false;
     }
   }

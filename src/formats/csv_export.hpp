@@ -4,12 +4,14 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "torva/results.hpp"
 
 namespace torva::formats {
 
-// capacity.csv: long format, one row per printed method and penetration point.
+// capacity.csv: long format, one row per printed method and penetration point; the method by
+// its short name and number, the report table's title in a column of its own.
 std::string capacityCsv(const AnalysisResults& r);
 // load_settlement.csv: the nine rows of the load versus settlement table.
 std::string loadSettlementCsv(const AnalysisResults& r);
@@ -21,9 +23,15 @@ std::string tzCurvesCsv(const AnalysisResults& r);
 // tip_curve.csv: the points of the tip (Q-z) curve.
 std::string tipCurveCsv(const AnalysisResults& r);
 
-// Writes the five files into `folder` (created when missing). False with `error` set when a
-// file cannot be written.
-bool writeCsvFolder(const AnalysisResults& r, const std::filesystem::path& folder, std::string& error);
+// The files of a CSV folder, in the order they are written.
+inline constexpr const char* kCsvFileNames[] = {"summary.csv",       "capacity.csv",
+                                                "load_settlement.csv", "load_distribution.csv",
+                                                "tz_curves.csv",     "tip_curve.csv"};
+
+// Writes summary.csv (with the head loads at `settlements`, in / mm) and the five tables into
+// `folder` (created when missing). False with `error` set when a file cannot be written.
+bool writeCsvFolder(const AnalysisResults& r, const std::filesystem::path& folder,
+                    const std::vector<double>& settlements, std::string& error);
 
 // A CSV field: quoted when it holds a comma, a quote or a line end.
 std::string csvField(const std::string& text);

@@ -1,12 +1,11 @@
 #include "input/run_control.hpp"
 
-#include <fstream>
 #include <istream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "input/data_file.hpp"
 #include "input/input_error.hpp"
 #include "input/list_reader.hpp"
 
@@ -45,9 +44,7 @@ void readRunControl(AnalysisContext& ctx, const std::filesystem::path& namesFile
   files.inputPath = "ucheck";
   const std::string name = namesFile.string();
 
-  std::ifstream in(namesFile, std::ios::binary);
-  if (!in) throw InputError{name, 0, "", "expected the run-control file, found none"};
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = readDataFileOrThrow(namesFile, name, "", "the run-control file");
 
   ListReader r(text, name);
   // Lines 1 to 4 are needed: the version text, two reserved lines and a reserved number.

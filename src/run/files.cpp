@@ -1,7 +1,5 @@
 #include "run/files.hpp"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace torva {
@@ -12,15 +10,6 @@ fs::path resolveRunPath(const fs::path& folder, const std::string& name) {
   fs::path p(name);
   if (p.is_absolute() || folder.empty()) return p;
   return folder / p;
-}
-
-bool readWholeFile(const fs::path& path, std::string& text) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
 }
 
 bool sameFile(const fs::path& a, const fs::path& b) {

@@ -11,9 +11,6 @@ namespace torva {
 // the process's current folder is never changed).
 std::filesystem::path resolveRunPath(const std::filesystem::path& folder, const std::string& name);
 
-// The whole file; false when it is not a regular file or cannot be read.
-bool readWholeFile(const std::filesystem::path& path, std::string& text);
-
 // Whether two names lead to the same file: the same existing file (links included), or the same
 // place once the folders are resolved.
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <string>
 
 #include "capacity/print_points.hpp"
+#include "model/single.hpp"
 #include "settlement/verification_curves.hpp"
 
 namespace torva {
@@ -124,11 +127,69 @@ void fillSettlement(const AnalysisContext& ctx, AnalysisResults& out) {
   }
 }
 
+// The closing message of the report (its lines after the last empty line, joined): where a run
+// that stopped says why.
+std::string closingMessage(const std::string& report) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < report.size()) {
+    std::size_t end = report.find('\n', start);
+    if (end == std::string::npos) end = report.size();
+    std::string line = report.substr(start, end - start);
+    const std::size_t first = line.find_first_not_of(" \r");
+    const std::size_t last = line.find_last_not_of(" \r");
+    lines.push_back(first == std::string::npos ? "" : line.substr(first, last + 1 - first));
+    start = end + 1;
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  std::size_t k = lines.size();
+  while (k > 0 && !lines[k - 1].empty()) --k;
+  std::string message;
+  for (; k < lines.size(); ++k) message += (message.empty() ? "" : " ") + lines[k];
+  return message;
+}
+
+void fillGround(const AnalysisContext& ctx, AnalysisResults& out) {
+  const double psf = ctx.english() ? 1000.0 : 1.0;   // cone resistance is held in psf / kPa
+  const int rows = std::clamp(ctx.soil.rowCount, 0, kMaxSoilRows);
+  for (int i = 1; i <= rows; ++i) {
+    const SoilLayer& l = ctx.soil.rows[i];
+    out.soilRows.push_back({l.depth, l.soilType, l.effectiveUnitWeight, l.frictionAngle,
+                            l.undrainedShearStrength, l.blowCount, l.coneResistance / psf,
+                            l.lrfdFrictionFactor, l.lrfdBearingFactor});
+  }
+  out.waterTableFound = ctx.soil.waterTableDepth < kNoWaterTable;
+  if (out.waterTableFound) out.waterTableDepth = ctx.soil.waterTableDepth;
+  out.embeddedLength = ctx.pile.totalLength - ctx.pile.stickupLength;
+  // The batter angle is in radians once the echo has set the embedded length, in degrees before.
+  const bool echoed = ctx.pile.embeddedLength > 0;
+  const double beta = echoed ? ctx.pile.batterAngle : ctx.pile.batterAngle * std::numbers::pi / 180;
+  out.pileTipDepth = out.embeddedLength * std::cos(beta);
+  const int points = std::clamp(ctx.cpt.pointCount, 0, kMaxCptPoints);
+  for (int i = 1; i <= points; ++i)
+    out.cptProfile.push_back({ctx.cpt.depth[i], ctx.cpt.coneResistance[i] / psf});
+}
+
+// The factors the driver applied: friction between points k-1 and k from segment k, bearing at
+// point N from segment N.
+AppliedFactors appliedFactors(const AnalysisContext& ctx, int pointCount) {
+  AppliedFactors f;
+  if (pointCount < 1 || ctx.grid.segmentCount < 1) return f;
+  f.bearingAtTip = segmentForPoint(ctx, pointCount).lrfdBearingFactor;
+  for (int k = 2; k <= pointCount; ++k) {
+    const double c = segmentForPoint(ctx, k).lrfdFrictionFactor;
+    f.frictionMin = k == 2 ? c : std::min(f.frictionMin, c);
+    f.frictionMax = k == 2 ? c : std::max(f.frictionMax, c);
+  }
+  return f;
+}
+
 }  // namespace
 
 void fillAnalysisResults(const AnalysisContext& ctx, AnalysisResults& out) {
   out = AnalysisResults{};
   out.completionCode = ctx.completionCode;
+  if (ctx.completionCode != kCompleted) out.stopReason = closingMessage(ctx.report.text());
   out.title = ctx.titles.title;
   out.designer = ctx.titles.designer;
   out.jobNumber = ctx.titles.jobNumber;
@@ -142,6 +203,10 @@ void fillAnalysisResults(const AnalysisContext& ctx, AnalysisResults& out) {
   for (int m : kReportOrder) {
     if (ctx.capacity.results[m].computed) out.methods.push_back(methodCurves(ctx, m, pointCount));
   }
+  out.cptMethodsComputed = ctx.capacity.results[kNgi].computed || ctx.capacity.results[kIcp].computed ||
+                           ctx.capacity.results[kFugro].computed || ctx.capacity.results[kUwa].computed;
+  if (!out.methods.empty()) out.factors = appliedFactors(ctx, pointCount);
+  fillGround(ctx, out);
   fillSettlement(ctx, out);
 }
 

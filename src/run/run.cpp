@@ -3,7 +3,6 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -15,7 +14,10 @@
 #include "model/single.hpp"
 #include "model/context.hpp"
 #include "run/files.hpp"
+#include "run/memory_run.hpp"
+#include "run/output_file.hpp"
 #include "run/results.hpp"
+#include "input/data_file.hpp"
 #include "input/depth_grid.hpp"
 #include "input/echo.hpp"
 #include "input/input_error.hpp"
@@ -36,24 +38,6 @@ DateTime localNow() {
   localtime_r(&t, &tm);
   return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
-
-// The output files of a run: created when opened, filled from the writers' buffers when closed.
-struct OutputFile {
-  fs::path path;
-  std::ofstream stream;
-
-  bool open(const fs::path& p) {
-    path = p;
-    stream.open(p, std::ios::binary | std::ios::trunc);
-    return static_cast<bool>(stream);
-  }
-  bool close(const TextWriter& writer) {
-    if (!stream.is_open()) return true;
-    stream << writer.text();
-    stream.close();
-    return !stream.fail();
-  }
-};
 
 class Run {
  public:
@@ -85,14 +69,32 @@ class Run {
   }
 
   // Phase 11 (or an early stop): the report and the plot data file are written and closed.
+  // Each file replaces its previous version only when it is complete; when the report cannot
+  // be written the plot data file is left as it was too, so the pair stays of one run.
   int32_t close() {
-    const bool reportOk = report_.close(ctx_.report);
-    const bool plotOk = plot_.close(ctx_.plot);
+    std::string error;
+    std::string reportFile, plotFile;
+    if (report_.isCreated()) {
+      if (report_.commit(ctx_.report.text(), error)) {
+        reportFile = reportPath_.string();
+      } else {
+        writeFailed(ctx_.files.reportPath, "reportPath", error);
+        plot_.discard();
+      }
+    }
+    if (plot_.isCreated()) {
+      if (plot_.commit(ctx_.plot.text(), error))
+        plotFile = plotPath_.string();
+      else
+        writeFailed(ctx_.files.plotPath, "plotPath", error);
+    }
     ctx_.report.setOpen(false);
     ctx_.plot.setOpen(false);
-    if (!reportOk) writeFailed(ctx_.files.reportPath);
-    if (!plotOk) writeFailed(ctx_.files.plotPath);
-    if (ctx_.options.results) fillAnalysisResults(ctx_, *ctx_.options.results);
+    if (AnalysisResults* results = ctx_.options.results) {
+      fillAnalysisResults(ctx_, *results);
+      results->reportFile = reportFile;
+      results->plotFile = plotFile;
+    }
     return ctx_.completionCode;
   }
 
@@ -133,25 +135,26 @@ class Run {
     }
 
     // Phase 4: the report and its heading.
-    if (!report_.open(reportPath)) {
-      throw InputError{files.reportPath, 0, "reportPath", "expected a report file that can be written, found none could be created"};
+    std::string error;
+    if (!report_.create(reportPath, error)) {
+      throw InputError{files.reportPath, 0, "reportPath",
+                       "expected a report file that can be written, found none could be created (" + error + ")"};
     }
+    reportPath_ = reportPath;
     ctx_.report.setOpen(true);
     writeReportHeading(ctx_, ctx_.options.fixedClock ? *ctx_.options.fixedClock : localNow());
 
     // Phase 5: input data file, plot data file, CPT data file, in this order.
-    std::string inputText;
-    if (!readWholeFile(inputPath, inputText)) {
-      throw InputError{files.inputPath, 0, "inputPath", "expected a readable input data file, found none"};
+    const std::string inputText =
+        readDataFileOrThrow(inputPath, files.inputPath, "inputPath", "a readable input data file");
+    if (!plot_.create(plotPath, error)) {
+      throw InputError{files.plotPath, 0, "plotPath",
+                       "expected a plot data file that can be written, found none could be created (" + error + ")"};
     }
-    if (!plot_.open(plotPath)) {
-      throw InputError{files.plotPath, 0, "plotPath", "expected a plot data file that can be written, found none could be created"};
-    }
+    plotPath_ = plotPath;
     ctx_.plot.setOpen(true);
-    std::string cptText;
-    if (useCpt && !readWholeFile(cptPath, cptText)) {
-      throw InputError{files.cptPath, 0, "cptPath", "expected a readable CPT data file, found none"};
-    }
+    const std::string cptText =
+        useCpt ? readDataFileOrThrow(cptPath, files.cptPath, "cptPath", "a readable CPT data file") : "";
 
     analyseTexts(inputText, useCpt ? &cptText : nullptr);
   }
@@ -193,26 +196,36 @@ class Run {
     }
   }
 
-  void writeFailed(const std::string& name) {
-    const std::string message = InputError{name, 0, "", "the file could not be written"}.describe();
+  void writeFailed(const std::string& name, const char* field, const std::string& reason) {
+    const std::string message =
+        InputError{name, 0, field, "the file could not be written (" + reason + ")"}.describe();
     ctx_.completionCode = kInputError;
     if (ctx_.console.errors) *ctx_.console.errors << message << '\n' << std::flush;
   }
 
   AnalysisContext& ctx_;
+  fs::path reportPath_, plotPath_;   // as resolved against the working folder
   OutputFile report_;
   OutputFile plot_;
 };
 
 // Phase 1: the start state of every run.
+// The context is rebuilt in place: nothing of an earlier run survives, and a caller that keeps
+// one context for many runs does not allocate its large arrays again.
+void resetToStartState(AnalysisContext& ctx, const RunOptions& options) {
+  ctx.~AnalysisContext();
+  new (&ctx) AnalysisContext();
+  ctx.options = options;
+  ctx.console = ConsoleStreams{options.console, options.consoleInput, options.errors};
+  ctx.completionCode = kCompleted;
+  ctx.soil.waterTableDepth = kNoWaterTable;
+  ctx.load.tensionReductionFactor = 1.0;
+  ctx.files.inputPath = "ucheck";
+}
+
 std::unique_ptr<AnalysisContext> startState(const RunOptions& options) {
   auto ctx = std::make_unique<AnalysisContext>();
-  ctx->options = options;
-  ctx->console = ConsoleStreams{options.console, options.consoleInput, options.errors};
-  ctx->completionCode = kCompleted;
-  ctx->soil.waterTableDepth = kNoWaterTable;
-  ctx->load.tensionReductionFactor = 1.0;
-  ctx->files.inputPath = "ucheck";
+  resetToStartState(*ctx, options);
   return ctx;
 }
 
@@ -268,12 +281,19 @@ int32_t runFromNamesFile(const RunOptions& options) {
 
 int32_t runInMemory(MemoryRun& memory, const RunOptions& options) {
   return guarded(options, [&]() -> int32_t {
-    auto ctx = startState(options);
-    ctx->files = memory.files;
-    Run run(*ctx);
+    auto ctx = std::make_unique<AnalysisContext>();
+    return runInMemory(memory, options, *ctx);
+  });
+}
+
+int32_t runInMemory(MemoryRun& memory, const RunOptions& options, AnalysisContext& ctx) {
+  return guarded(options, [&]() -> int32_t {
+    resetToStartState(ctx, options);
+    ctx.files = memory.files;
+    Run run(ctx);
     const int32_t code = run.analyseInMemory(memory.inputText, memory.cptText);
-    memory.report = ctx->report.text();
-    memory.plot = ctx->plot.text();
+    memory.report = ctx.report.text();
+    memory.plot = ctx.plot.text();
     return code;
   });
 }

@@ -1,0 +1,57 @@
+#include "formats/cpt_import.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "formats/ags4_cpt.hpp"
+#include "formats/gef_cpt.hpp"
+#include "formats/number_text.hpp"
+#include "input/input_error.hpp"
+#include "input/data_file.hpp"
+
+namespace torva {
+
+std::optional<CptFormat> cptFormatNamed(std::string_view name) {
+  if (name == "classic") return CptFormat::kClassic;
+  if (name == "ags4") return CptFormat::kAgs4;
+  if (name == "gef") return CptFormat::kGef;
+  return std::nullopt;
+}
+
+std::string_view cptFormatName(CptFormat format) {
+  switch (format) {
+    case CptFormat::kAgs4: return "ags4";
+    case CptFormat::kGef: return "gef";
+    default: return "classic";
+  }
+}
+
+CptFormat cptFormatOfFile(const std::filesystem::path& path) {
+  std::string ext = path.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  if (ext == ".ags") return CptFormat::kAgs4;
+  if (ext == ".gef") return CptFormat::kGef;
+  return CptFormat::kClassic;
+}
+
+ImportedCpt importCptFile(const std::filesystem::path& path, const std::string& fileName,
+                          CptFormat format, const CptImportOptions& options) {
+  if (format == CptFormat::kClassic)
+    throw InputError{fileName, 0, "", "expected an AGS4 or GEF file, found a classic CPT data file"};
+  constexpr std::uintmax_t kMaxExchangeFileBytes = 256u * 1024u * 1024u;
+  const std::string text = readDataFileOrThrow(
+      path, fileName, "", format == CptFormat::kAgs4 ? "a readable AGS4 file" : "a readable GEF file",
+      kMaxExchangeFileBytes);
+  if (format == CptFormat::kAgs4) return readAgs4Cpt(text, fileName, options);
+  return readGefCpt(text, fileName, options);
+}
+
+std::string classicCptText(const ImportedCpt& cpt) {
+  std::string text = "0 " + std::to_string(cpt.depth.size()) + "\n";
+  for (std::size_t k = 0; k < cpt.depth.size(); ++k)
+    text += shortestNumberText(cpt.depth[k]) + " " + shortestNumberText(cpt.coneResistance[k]) + "\n";
+  return text;
+}
+
+}  // namespace torva

@@ -1,0 +1,30 @@
+#pragma once
+// CPT data from a file in one of the formats a run accepts: the classic CPT data file, AGS4
+// or GEF. The format follows the file name (.ags AGS4, .gef GEF, anything else the classic
+// file) unless it is given.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "formats/imported_cpt.hpp"
+
+namespace torva {
+
+enum class CptFormat { kClassic, kAgs4, kGef };
+
+// "classic", "ags4", "gef" and back; empty for another name.
+std::optional<CptFormat> cptFormatNamed(std::string_view name);
+std::string_view cptFormatName(CptFormat format);
+CptFormat cptFormatOfFile(const std::filesystem::path& path);
+
+// Reads an AGS4 or GEF file. `fileName` is the name the errors show. Throws InputError.
+ImportedCpt importCptFile(const std::filesystem::path& path, const std::string& fileName,
+                          CptFormat format, const CptImportOptions& options);
+
+// The classic CPT data file of a profile: "0 p" then one "depth coneResistance" line per
+// point, every value in its shortest exact form.
+std::string classicCptText(const ImportedCpt& cpt);
+
+}  // namespace torva

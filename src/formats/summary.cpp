@@ -1,0 +1,144 @@
+#include "formats/summary.hpp"
+
+#include "formats/csv_export.hpp"
+
+namespace torva::formats {
+namespace {
+
+// The load-settlement movements are held in in / m; settlements are asked in in / mm.
+double movementPerAsked(const AnalysisResults& r) { return r.units.unitSystem == 2 ? 0.001 : 1.0; }
+
+}  // namespace
+
+HeadLoadAt headLoadAt(const std::vector<LoadSettlementRow>& rows, double settlement) {
+  HeadLoadAt h;
+  h.settlement = settlement;
+  // The curve starts where the pile carries nothing and has not moved.
+  double x0 = 0, y0 = 0;
+  for (const LoadSettlementRow& row : rows) {
+    const double x1 = row.topMovement, y1 = row.topLoad;
+    if (settlement >= x0 && settlement <= x1) {
+      h.withinCurve = true;
+      h.headLoad = x1 > x0 ? y0 + (y1 - y0) * (settlement - x0) / (x1 - x0) : y1;
+      return h;
+    }
+    x0 = x1;
+    y0 = y1;
+  }
+  return h;
+}
+
+RunSummary summarize(const AnalysisResults& r, const std::vector<double>& settlements) {
+  RunSummary s;
+  s.completionCode = r.completionCode;
+  s.stopReason = r.stopReason;
+  s.title = r.title;
+  s.jobNumber = r.jobNumber;
+  s.lengthUnit = r.units.length;
+  s.forceUnit = r.units.force;
+  s.movementUnit = r.units.unitSystem == 2 ? "mm" : "in";
+  s.tension = r.tension;
+  s.factors = r.factors;
+  s.factored = r.factors.factored();
+  s.loadTransferMethod = r.loadTransferMethod;
+  s.settlementPerformed = r.settlementPerformed;
+  s.settlements = settlements;
+  const double scale = movementPerAsked(r);
+  for (const MethodCurves& m : r.methods) {
+    MethodSummary ms;
+    ms.designMethod = m.designMethod;
+    ms.shortName = m.shortName;
+    ms.title = m.name;
+    ms.selected = m.printed;
+    ms.loadTransferMethod = m.designMethod == r.loadTransferMethod;
+    ms.selfWeight = r.tension;
+    if (!m.points.empty()) {
+      const CapacityPoint& tip = m.points.back();
+      ms.penetration = tip.penetration;
+      ms.skinFriction = tip.skinFriction;
+      ms.tipResistance = tip.tipResistance;
+      ms.ultimateCapacity = tip.totalCapacity;
+      ms.plugFlag = tip.plugFlag;
+    }
+    if (ms.loadTransferMethod && r.settlementPerformed) {
+      for (double asked : settlements) {
+        HeadLoadAt h = headLoadAt(r.loadSettlement, asked * scale);
+        h.settlement = asked;
+        ms.headLoads.push_back(h);
+      }
+    }
+    s.methods.push_back(std::move(ms));
+  }
+  return s;
+}
+
+const char* capacityBasis(const RunSummary& s) { return s.factored ? "factored" : "unfactored"; }
+
+std::vector<std::string> summaryCsvColumns(const RunSummary& s) {
+  const std::string& f = s.forceUnit;
+  std::vector<std::string> c = {"design_method",
+                                "method",
+                                "title",
+                                "selected",
+                                "load_transfer_method",
+                                "penetration_" + s.lengthUnit,
+                                "skin_friction_" + f,
+                                "end_bearing_" + f,
+                                "end_bearing_kind",
+                                "ultimate_capacity_" + f,
+                                "plug_flag",
+                                "capacity_basis",
+                                "lrfd_friction_factor_min",
+                                "lrfd_friction_factor_max",
+                                "lrfd_bearing_factor_tip",
+                                "completion_code"};
+  for (double asked : s.settlements)
+    c.push_back("head_load_at_" + csvNumber(asked) + s.movementUnit + "_" + f);
+  return c;
+}
+
+std::vector<std::vector<std::string>> summaryCsvRows(const RunSummary& s) {
+  std::vector<std::vector<std::string>> rows;
+  for (const MethodSummary& m : s.methods) {
+    std::vector<std::string> row = {std::to_string(m.designMethod),
+                                    csvField(m.shortName),
+                                    csvField(m.title),
+                                    m.selected ? "1" : "0",
+                                    m.loadTransferMethod ? "1" : "0",
+                                    csvNumber(m.penetration),
+                                    csvNumber(m.skinFriction),
+                                    csvNumber(m.tipResistance),
+                                    m.selfWeight ? "self_weight" : "end_bearing",
+                                    csvNumber(m.ultimateCapacity),
+                                    std::to_string(m.plugFlag),
+                                    capacityBasis(s),
+                                    csvNumber(s.factors.frictionMin),
+                                    csvNumber(s.factors.frictionMax),
+                                    csvNumber(s.factors.bearingAtTip),
+                                    std::to_string(s.completionCode)};
+    // Empty where there is no value: another method, no settlement analysis, or a settlement
+    // beyond the computed curve (load_settlement.csv shows where it ends).
+    for (std::size_t k = 0; k < s.settlements.size(); ++k) {
+      const bool has = k < m.headLoads.size() && m.headLoads[k].withinCurve;
+      row.push_back(has ? csvNumber(m.headLoads[k].headLoad) : "");
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::string summaryCsv(const RunSummary& s) {
+  std::string out;
+  auto line = [&](const std::vector<std::string>& fields) {
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+      if (k) out += ',';
+      out += fields[k];
+    }
+    out += '\n';
+  };
+  line(summaryCsvColumns(s));
+  for (const auto& row : summaryCsvRows(s)) line(row);
+  return out;
+}
+
+}  // namespace torva::formats

@@ -1,0 +1,68 @@
+#pragma once
+// The summary of one analysis at the pile tip: per computed method the capacity and its parts,
+// whether the values carry LRFD factors, and for the method for unit load transfers the head load
+// at the settlements asked for. Plain values for the page, summary.csv and the batch table.
+
+#include <string>
+#include <vector>
+
+#include "torva/results.hpp"
+
+namespace torva::formats {
+
+// The head load at one settlement, read on the load-settlement curve of the pile head.
+struct HeadLoadAt {
+  double settlement = 0;   // in / mm, as asked
+  // Within the computed curve (which starts at no load and no movement and ends at the ninth
+  // tip movement); beyond its end there is no load to read and `headLoad` stays 0.
+  bool withinCurve = false;
+  double headLoad = 0;     // kip / kN
+};
+
+struct MethodSummary {
+  int designMethod = 0;          // 1 FHWA ... 9 UWA
+  std::string shortName;         // e.g. "API RP 2A"
+  std::string title;             // the report table's title, e.g. "API RP-2A (2010)"
+  bool selected = false;         // switched on in the input: the report holds its table
+  bool loadTransferMethod = false;   // the method for unit load transfers
+  double penetration = 0;        // pile length below ground at the tip, ft / m
+  double skinFriction = 0;       // kip / kN
+  double tipResistance = 0;      // end bearing, or self weight in tension
+  bool selfWeight = false;       // the tip column holds the self weight (tension)
+  double ultimateCapacity = 0;
+  int plugFlag = 0;              // 1 plugged or closed, 2 tip controlled by plug friction
+  std::vector<HeadLoadAt> headLoads;   // only for the method for unit load transfers
+};
+
+struct RunSummary {
+  int completionCode = 0;
+  std::string stopReason;        // why a run that did not complete stopped
+  std::string title, jobNumber;
+  std::string lengthUnit, forceUnit;   // ft, kip / m, kN
+  std::string movementUnit;            // in / mm: the settlements asked for
+  bool tension = false;
+  AppliedFactors factors;
+  bool factored = false;               // some factor differs from 1
+  int loadTransferMethod = 0;
+  bool settlementPerformed = false;
+  std::vector<double> settlements;     // as asked, in / mm
+  std::vector<MethodSummary> methods;  // the computed methods, in the report order
+};
+
+// `settlements` are in inches for an English run and millimetres for an SI run.
+RunSummary summarize(const AnalysisResults& r, const std::vector<double>& settlements);
+
+// "factored" or "unfactored": the word for the capacities of this run.
+const char* capacityBasis(const RunSummary& s);
+
+// Head load at `settlement` (in the units of the curve's movements) on the curve of the pile head
+// through the origin and the rows of `rows`; withinCurve false beyond the largest movement.
+HeadLoadAt headLoadAt(const std::vector<LoadSettlementRow>& rows, double settlement);
+
+// summary.csv: the header and one row per computed method; the column names carry the units
+// and are the same in every run of one unit system.
+std::vector<std::string> summaryCsvColumns(const RunSummary& s);
+std::vector<std::vector<std::string>> summaryCsvRows(const RunSummary& s);
+std::string summaryCsv(const RunSummary& s);
+
+}  // namespace torva::formats

@@ -1,0 +1,95 @@
+#include "input/data_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "input/input_error.hpp"
+
+namespace torva {
+namespace {
+
+constexpr std::size_t kBlock = 64 * 1024;
+
+// Closes the descriptor on every way out.
+struct Descriptor {
+  int fd = -1;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+const char* kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a file of another kind";
+}
+
+}  // namespace
+
+DataFileText readDataFile(const std::filesystem::path& path, std::string_view what,
+                          std::uintmax_t maxBytes) {
+  DataFileText result;
+  const std::string expected = "expected " + std::string(what);
+  // O_NONBLOCK: opening a FIFO without a writer would otherwise wait for one.
+  Descriptor d{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  if (d.fd < 0) {
+    const int err = errno;
+    if (err == ENOENT || err == ENOTDIR) return result;
+    result.found = true;
+    result.problem = expected + ", found a file that cannot be opened (" + std::strerror(err) + ")";
+    return result;
+  }
+  result.found = true;
+  struct stat st {};
+  if (::fstat(d.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    result.problem = expected + ", found " + kindOf(st.st_mode) + ", not a regular file";
+    return result;
+  }
+  const auto tooLarge = [&](std::uintmax_t size) {
+    result.text.clear();
+    result.text.shrink_to_fit();
+    result.problem = expected + " of at most " + std::to_string(maxBytes) + " bytes, found " +
+                     std::to_string(size) + " bytes";
+    return result;
+  };
+  if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return tooLarge(st.st_size);
+
+  // Straight into the text, block by block; a file that grows while it is read still stops at
+  // the limit.
+  result.text.reserve(static_cast<std::size_t>(st.st_size) + kBlock);   // no regrowth
+  std::size_t used = 0;
+  for (;;) {
+    if (used > maxBytes) return tooLarge(used);
+    result.text.resize(used + kBlock);
+    const ssize_t n = ::read(d.fd, result.text.data() + used, kBlock);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      result.text.clear();
+      result.problem = expected + ", found a file that cannot be read (" + std::strerror(err) + ")";
+      return result;
+    }
+    if (n == 0) break;
+    used += static_cast<std::size_t>(n);
+  }
+  result.text.resize(used);
+  return result;
+}
+
+std::string readDataFileOrThrow(const std::filesystem::path& path, const std::string& name,
+                                const std::string& field, std::string_view what,
+                                std::uintmax_t maxBytes) {
+  DataFileText file = readDataFile(path, what, maxBytes);
+  if (!file.found) throw InputError{name, 0, field, "expected " + std::string(what) + ", found none"};
+  if (!file.ok()) throw InputError{name, 0, field, file.problem};
+  return std::move(file.text);
+}
+
+}  // namespace torva

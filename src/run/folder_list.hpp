@@ -1,0 +1,24 @@
+#pragma once
+// The list of analysis folders of a batch: one folder name per line of a list file, and the
+// check that no folder is listed twice (two runs in one folder would write the same files).
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace torva {
+
+// One folder per line. Blank lines and lines whose first non-blank character is '#' are
+// skipped; blanks (and a carriage return) around a name are dropped. A relative name resolves
+// against `base`, the folder of the list file (empty: the current folder).
+std::vector<std::filesystem::path> readFolderList(std::string_view text,
+                                                  const std::filesystem::path& base);
+
+// The list with every later mention of a folder already listed dropped (the same folder by
+// another name or through a link counts as listed). `repeats` receives a line for each one
+// dropped.
+std::vector<std::filesystem::path> withoutRepeats(const std::vector<std::filesystem::path>& folders,
+                                                  std::vector<std::string>& repeats);
+
+}  // namespace torva

@@ -1,0 +1,125 @@
+#include "run/output_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <system_error>
+
+namespace torva {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string reason(int err) { return std::strerror(err); }
+
+// The file a target name leads to: a link is followed, so the file it names is replaced and
+// the link kept, as writing through the link would do.
+fs::path finalTarget(const fs::path& target) {
+  std::error_code ec;
+  fs::path p = target;
+  for (int hops = 0; hops < 40 && fs::is_symlink(p, ec); ++hops) {
+    const fs::path next = fs::read_symlink(p, ec);
+    if (ec) break;
+    p = next.is_absolute() ? next : p.parent_path() / next;
+  }
+  return p;
+}
+
+// Syncs the folder so that the rename itself survives a power loss; a folder that cannot be
+// opened or synced (some file systems refuse) leaves the file written all the same.
+void syncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+OutputFile::~OutputFile() { discard(); }
+
+bool OutputFile::create(const fs::path& target, std::string& error) {
+  discard();
+  target_ = finalTarget(target);
+  // A name no other run picks: the target's name and a random suffix; O_EXCL never reuses a file.
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".tmp-%012llx",
+                  static_cast<unsigned long long>(random() & 0xffffffffffffULL));
+    temporary_ = target_;
+    temporary_ += suffix;
+    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0) break;
+    if (errno != EEXIST) {
+      error = reason(errno);
+      temporary_.clear();
+      return false;
+    }
+  }
+  if (fd_ < 0) {
+    error = reason(EEXIST);
+    temporary_.clear();
+    return false;
+  }
+  // A file that already exists keeps its permissions, as when it was overwritten in place.
+  struct stat st {};
+  if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd_, st.st_mode & 07777);
+  return true;
+}
+
+bool OutputFile::commit(std::string_view text, std::string& error) {
+  if (fd_ < 0) {
+    error = "the file was not created";
+    return false;
+  }
+  const auto fail = [&](int err) {
+    error = reason(err);
+    discard();
+    return false;
+  };
+  const char* p = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd_, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno);
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd_) != 0) return fail(errno);
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) return fail(errno);
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) return fail(errno);
+  temporary_.clear();
+  syncFolder(target_.parent_path());
+  return true;
+}
+
+void OutputFile::discard() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!temporary_.empty()) {
+    std::error_code ec;
+    fs::remove(temporary_, ec);
+    temporary_.clear();
+  }
+}
+
+bool writeFileAtomically(const fs::path& target, std::string_view text, std::string& error) {
+  OutputFile file;
+  return file.create(target, error) && file.commit(text, error);
+}
+
+}  // namespace torva

@@ -1,0 +1,44 @@
+#include "run/shard.hpp"
+
+#include <charconv>
+
+namespace torva {
+
+ShardRange shardRange(std::size_t size, const Shard& shard) {
+  // The first size % count parts take one extra item; no product that could overflow.
+  const std::size_t base = size / shard.count;
+  const std::size_t extra = size % shard.count;
+  const std::size_t k = shard.index - 1;
+  const std::size_t begin = k * base + (k < extra ? k : extra);
+  return {begin, begin + base + (k < extra ? 1 : 0)};
+}
+
+namespace {
+
+bool readCount(std::string_view text, std::size_t& value) {
+  if (text.empty()) return false;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::optional<Shard> parseShard(std::string_view text, std::string& error) {
+  const std::size_t slash = text.find('/');
+  Shard shard;
+  if (slash == std::string_view::npos || !readCount(text.substr(0, slash), shard.index) ||
+      !readCount(text.substr(slash + 1), shard.count)) {
+    error = "expected I/N with whole numbers, e.g. 3/8, found '" + std::string(text) + "'";
+    return std::nullopt;
+  }
+  if (shard.count == 0 || shard.index == 0 || shard.index > shard.count) {
+    error = "expected I/N with 1 <= I <= N, found '" + std::string(text) + "'";
+    return std::nullopt;
+  }
+  return shard;
+}
+
+}  // namespace torva
