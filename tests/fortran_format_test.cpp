@@ -82,6 +82,17 @@ TEST(FortranFormat, FastDigitsMatchExactRounding) {
   EXPECT_GT(checked, 10000);
 }
 
+// A line longer than the room a line keeps in place moves to the heap whole, in order.
+TEST(FortranFormat, LongLineKeepsEveryField) {
+  Line line;
+  std::string expected;
+  for (int k = 0; k < 40; ++k) {
+    line.i(4, k).t(" ").f(8, 2, k * 0.25);
+    expected += formatI(k, 4) + " " + formatF(k * 0.25, 8, 2);
+  }
+  EXPECT_EQ(line.str(), expected);
+}
+
 TEST(FortranFormat, Integer) {
   EXPECT_EQ(formatI(7, 5, 3), "  007");
   EXPECT_EQ(formatI(-7, 5, 3), " -007");

@@ -32,12 +32,14 @@ constexpr std::uint64_t kIntegerPowerOfTen[] = {1ull,
                                                 10000000000000000ull};
 constexpr int kFastDigits = 15;   // the fast paths' largest scaled value stays below 1e16 < 2^53
 
-void appendStars(std::string& out, int width) {
+template <typename Out>
+void appendStars(Out& out, int width) {
   out.append(static_cast<std::size_t>(width > 0 ? width : 0), '*');
 }
 
 // The body (sign included) right-aligned in the field, or asterisks when it does not fit.
-void appendRight(std::string& out, const char* body, int length, int width) {
+template <typename Out>
+void appendRight(Out& out, const char* body, int length, int width) {
   if (length > width) return appendStars(out, width);
   out.append(static_cast<std::size_t>(width - length), ' ');
   out.append(body, static_cast<std::size_t>(length));
@@ -45,7 +47,8 @@ void appendRight(std::string& out, const char* body, int length, int width) {
 
 // NaN and infinities print as the Fortran run-time prints them: "NaN", "Inf" or "Infinity",
 // right-aligned, asterisks when even the short form does not fit.
-void appendNonFinite(std::string& out, double value, int width) {
+template <typename Out>
+void appendNonFinite(Out& out, double value, int width) {
   if (std::isnan(value)) return appendRight(out, "NaN", 3, width);
   const bool negative = value < 0;
   if (width >= 8 + (negative ? 1 : 0))
@@ -138,9 +141,8 @@ char* significantDigits(char* at, double magnitude, int decimals, int& exponent)
   return at;
 }
 
-}  // namespace
-
-void appendF(std::string& out, double value, int width, int decimals) {
+template <typename Out>
+void fieldF(Out& out, double value, int width, int decimals) {
   if (!std::isfinite(value)) return appendNonFinite(out, value, width);
   char buf[402];
   const bool negative = std::signbit(value);
@@ -158,7 +160,8 @@ void appendF(std::string& out, double value, int width, int decimals) {
   appendRight(out, body, static_cast<int>(end - body), width);
 }
 
-void appendE(std::string& out, double value, int width, int decimals) {
+template <typename Out>
+void fieldE(Out& out, double value, int width, int decimals) {
   if (!std::isfinite(value)) return appendNonFinite(out, value, width);
   const bool negative = std::signbit(value);
   const double magnitude = std::fabs(value);
@@ -196,8 +199,12 @@ void appendE(std::string& out, double value, int width, int decimals) {
   appendRight(out, body, static_cast<int>(at - body), width);
 }
 
-void appendI(std::string& out, long long value, int width, int minDigits) {
-  if (minDigits == 0 && value == 0) return out.append(static_cast<std::size_t>(width > 0 ? width : 0), ' '), void();
+template <typename Out>
+void fieldI(Out& out, long long value, int width, int minDigits) {
+  if (minDigits == 0 && value == 0) {
+    out.append(static_cast<std::size_t>(width > 0 ? width : 0), ' ');
+    return;
+  }
   const unsigned long long magnitude =
       value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
   char buf[32];
@@ -210,6 +217,14 @@ void appendI(std::string& out, long long value, int width, int minDigits) {
   std::memcpy(at, digitsBuf, static_cast<std::size_t>(length));
   at += length;
   appendRight(out, buf, static_cast<int>(at - buf), width);
+}
+
+}  // namespace
+
+void appendF(std::string& out, double value, int width, int decimals) { fieldF(out, value, width, decimals); }
+void appendE(std::string& out, double value, int width, int decimals) { fieldE(out, value, width, decimals); }
+void appendI(std::string& out, long long value, int width, int minDigits) {
+  fieldI(out, value, width, minDigits);
 }
 
 std::string formatF(double value, int width, int decimals) {
@@ -236,31 +251,46 @@ std::string formatA(std::string_view text, int width) {
   return s;
 }
 
+char* LineText::grow(std::size_t count) {
+  if (spilled_.empty()) {
+    if (size_ + count <= inline_.size()) {
+      char* at = inline_.data() + size_;
+      size_ += count;
+      return at;
+    }
+    spilled_.reserve(2 * (size_ + count));
+    spilled_.assign(inline_.data(), size_);
+  }
+  const std::size_t used = spilled_.size();
+  spilled_.resize(used + count);
+  return spilled_.data() + used;
+}
+
 Line& Line::x(int blanks) {
   text_.append(static_cast<std::size_t>(blanks > 0 ? blanks : 0), ' ');
   return *this;
 }
 Line& Line::f(int width, int decimals, double value) {
-  appendF(text_, value, width, decimals);
+  fieldF(text_, value, width, decimals);
   return *this;
 }
 Line& Line::e(int width, int decimals, double value) {
-  appendE(text_, value, width, decimals);
+  fieldE(text_, value, width, decimals);
   return *this;
 }
 Line& Line::i(int width, long long value, int minDigits) {
-  appendI(text_, value, width, minDigits);
+  fieldI(text_, value, width, minDigits);
   return *this;
 }
 Line& Line::a(std::string_view text, int width) {
   const std::size_t w = static_cast<std::size_t>(width > 0 ? width : 0);
   const std::string_view head = text.substr(0, w);
-  text_.append(head);
+  text_.append(head.data(), head.size());
   text_.append(w - head.size(), ' ');
   return *this;
 }
 Line& Line::t(std::string_view text) {
-  text_ += text;
+  text_.append(text.data(), text.size());
   return *this;
 }
 Line& Line::stars(int count) {
