@@ -228,8 +228,11 @@ TEST(HtmlReport, SummarySaysFactoredAndMarksTheLoadTransferMethod) {
   EXPECT_NE(page.find("Capacities are <strong>factored</strong>: LRFD factors on unit friction 0.800 "
                       "to 0.900 along the pile, on unit bearing 0.700 at the tip"),
             std::string::npos);
+  // Nothing on the page calls the factored values ultimate.
   EXPECT_NE(page.find("Factored capacity<br>(kip)"), std::string::npos);
-  EXPECT_EQ(page.find("Ultimate capacity<br>"), std::string::npos);
+  EXPECT_NE(page.find(">Factored capacity (kip)</text>"), std::string::npos);
+  EXPECT_EQ(page.find("Ultimate capacity"), std::string::npos);
+  EXPECT_EQ(page.find("Qult"), std::string::npos);
 }
 
 TEST(HtmlReport, StoppedRunShowsItsReasonFirst) {
@@ -241,6 +244,13 @@ TEST(HtmlReport, StoppedRunShowsItsReasonFirst) {
   ASSERT_NE(at, std::string::npos);
   EXPECT_NE(page.find(r.stopReason, at), std::string::npos);
   EXPECT_LT(at, page.find("Summary at the pile tip"));
+
+  // Stopped before any capacity: the ground alone, no empty capacity chart.
+  r.methods.clear();
+  const std::string ground = formats::htmlReport(r);
+  EXPECT_NE(ground.find("No capacity was computed in this run."), std::string::npos);
+  EXPECT_EQ(count(ground, "class=\"soil-layer\""), 2);
+  EXPECT_EQ(ground.find("against penetration"), std::string::npos);
 }
 
 TEST(HtmlReport, SiMovementsInMillimetres) {
@@ -320,7 +330,7 @@ TEST(Help, DocumentsEveryOption) {
                           "' run --help >> '" + (capture / "out").string() + "' 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   const std::string help = capture.read("out");
-  for (const char* word : {"run [OPTIONS] [DIR]", "check", "--html FILE", "--pdf FILE", "--csv FOLDER",
+  for (const char* word : {"run [OPTIONS] [DIR...]", "check", "--html FILE", "--pdf FILE", "--csv FOLDER",
                            "--settlement S", "--help", "--version", "summary.csv", "capacity.csv",
                            "load_settlement.csv",
                            "load_distribution.csv", "tz_curves.csv", "Exit status"})
