@@ -20,22 +20,18 @@ import os
 
 from . import _torva
 from ._torva import MethodCurves, Result
+from ._input import AnalysisInput, CptData, read_cpt, read_input
 
 __version__ = _torva.__version__
 
-__all__ = ["Columns", "InputError", "MethodCurves", "Result", "run_folder"]
+__all__ = ["AnalysisInput", "Columns", "CptData", "InputError", "MethodCurves", "Result", "read_cpt",
+           "read_input", "run", "run_folder"]
 
 
-class InputError(ValueError):
-    """A run that ended on a fatal input error (completion code 2).
-
-    The message holds the run's `file:line: field: message` lines; `result` is the run's
-    `Result`, with the report as far as it was written.
-    """
-
-    def __init__(self, message, result=None):
-        super().__init__(message)
-        self.result = result
+# A fatal input error (a ValueError): the message is the `file:line: field: message` line of a
+# run. Raised by the readers, and by a run that ends with completion code 2; then its `result`
+# is the run's Result, with the report as far as it was written.
+InputError = _torva.InputError
 
 
 class Columns(dict):
@@ -97,7 +93,9 @@ Result.tip_curve = _table_method("tip_curve", "The points of the tip (Q-z) curve
 
 def _checked(result):
     if result.completion_code == 2:
-        raise InputError(result.errors.strip() or "the run ended on a fatal input error", result)
+        error = InputError(result.errors.strip() or "the run ended on a fatal input error")
+        error.result = result
+        raise error
     return result
 
 
@@ -113,3 +111,14 @@ def run_folder(path, clock=None):
     if not os.path.isfile(os.path.join(folder, "names.dat")):
         raise FileNotFoundError(f"no names.dat in '{folder}'")
     return _checked(_torva._run_folder(folder, clock))
+
+
+def run(inp, cpt=None, clock=None):
+    """Runs the analysis of an `AnalysisInput` (and its `CptData`, if any) in memory, no file
+    written. Returns a `Result`; values outside the data model raise `InputError` with the words
+    of `torva check`."""
+    if not isinstance(inp, AnalysisInput):
+        raise TypeError(f"expected a torva.AnalysisInput, found {type(inp).__name__}")
+    if cpt is not None and not isinstance(cpt, CptData):
+        raise TypeError(f"expected a torva.CptData or None, found {type(cpt).__name__}")
+    return _checked(_torva._run_input(inp._core, cpt._core if cpt is not None else None, clock))
