@@ -33,15 +33,15 @@ const DateTime kClock{2026, 1, 1, 0, 0, 0};
 // The benchmark analysis at the grid sizes of the benchmark suite.
 struct BenchCase {
   const char* name;
-  double lengthIncrement;
+  int segments;
   int cptPoints;
 };
 const BenchCase kBenchCases[] = {
-    {"bench", 0.1, 1000},
-    {"bench-50-segments", 1.0, 1000},
-    {"bench-100-segments", 0.5, 1000},
-    {"bench-250-segments", 0.2, 1000},
-    {"bench-100-cpt-points", 0.1, 100},
+    {"bench", 500, 1000},
+    {"bench-50-segments", 50, 1000},
+    {"bench-100-segments", 100, 1000},
+    {"bench-250-segments", 250, 1000},
+    {"bench-100-cpt-points", 500, 100},
 };
 
 struct Output {
@@ -91,10 +91,7 @@ std::vector<Output> runExample(const std::string& example) {
 }
 
 std::vector<Output> runBench(const BenchCase& b) {
-  MemoryRun run;
-  run.files = {"bench", "bench.inp", "bench.out", "bench.plt", "bench.cpt"};
-  run.inputText = torva::bench::offshoreInput(b.lengthIncrement);
-  run.cptText = torva::bench::offshoreCpt(b.cptPoints);
+  MemoryRun run = torva::bench::offshoreRun(b.segments, b.cptPoints);
   RunOptions options;
   options.fixedClock = kClock;
   EXPECT_EQ(runInMemory(run, options), kCompleted) << b.name;
