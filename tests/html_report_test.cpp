@@ -137,7 +137,7 @@ TEST(SvgChart, LongLegendWrapsInsideTheChart) {
   formats::ChartSpec chart;
   chart.title = "t-z curves";
   for (int k = 1; k <= 40; ++k)
-    chart.series.push_back({"curve " + std::to_string(k) + " at a depth of many words", {{0, 0}, {1, 1.0 * k}}});
+    chart.series.push_back({"curve " + std::to_string(k) + " at a depth of many words", {{0, 0}, {1, 1.0 * k}}, "", -1});
   const std::string svg = formats::svgChart(chart);
   EXPECT_EQ(count(svg, "<polyline"), 40);   // every curve is drawn
   // Every entry is in the legend, and the last one lies inside the drawing.
@@ -172,7 +172,9 @@ TEST(SvgChart, WrappedTextFitsItsWidth) {
     for (const std::string& l : lines) {
       joined += (joined.empty() ? "" : " ") + l;
       // A line of more than one word fits; a single long word stands alone.
-      if (l.find(' ') != std::string::npos) EXPECT_LE(formats::textWidth(l, 10), width) << l;
+      if (l.find(' ') != std::string::npos) {
+        EXPECT_LE(formats::textWidth(l, 10), width) << l;
+      }
     }
     EXPECT_EQ(joined, text);
   }
