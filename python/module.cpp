@@ -9,4 +9,5 @@ PYBIND11_MODULE(_torva, m) {
   torva::python::bindInput(m);
   torva::python::bindResults(m);
   torva::python::bindRuns(m);
+  torva::python::bindSweep(m);
 }

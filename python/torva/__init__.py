@@ -16,16 +16,20 @@ The engine runs without the GIL, so a `concurrent.futures.ThreadPoolExecutor` ru
 every core.
 """
 
+import csv
+import io
+import operator
 import os
 
 from . import _torva
 from ._torva import MethodCurves, Result
+from . import _input
 from ._input import AnalysisInput, CptData, read_cpt, read_input
 
 __version__ = _torva.__version__
 
 __all__ = ["AnalysisInput", "Columns", "CptData", "InputError", "MethodCurves", "Result", "read_cpt",
-           "read_input", "run", "run_folder"]
+           "read_input", "run", "run_folder", "sweep"]
 
 
 # A fatal input error (a ValueError): the message is the `file:line: field: message` line of a
@@ -65,6 +69,24 @@ def _frame(columns):
     return pandas.DataFrame(columns)
 
 
+def _csv_frame(text):
+    """CSV text of the engine as a DataFrame, or as Columns of numbers and texts."""
+    try:
+        import pandas
+    except ImportError:
+        rows = list(csv.reader(io.StringIO(text)))
+        columns = Columns((name, [row[k] for row in rows[1:]]) for k, name in enumerate(rows[0]))
+        for name, values in columns.items():
+            for kind in (int, float):
+                try:
+                    columns[name] = [kind(v) if v != "" else None for v in values]
+                    break
+                except ValueError:
+                    pass
+        return columns
+    return pandas.read_csv(io.StringIO(text))
+
+
 def _table_method(name, doc):
     def method(self):
         return _frame(self.table(name))
@@ -89,6 +111,15 @@ Result.tz_curves = _table_method(
     "The t-z curves: the layer curves of the report, the node curves of the solution, then the "
     "verification curves (column curve_set).")
 Result.tip_curve = _table_method("tip_curve", "The points of the tip (Q-z) curve.")
+
+
+def _summary(self, settlements=()):
+    """The summary at the pile tip, one row per computed method (the summary.csv of the --csv
+    folder); `settlements` (in / mm) add the head load at each settlement."""
+    return _csv_frame(self._summary_csv([float(s) for s in settlements]))
+
+
+Result.summary = _summary
 
 
 def _checked(result):
@@ -122,3 +153,48 @@ def run(inp, cpt=None, clock=None):
     if cpt is not None and not isinstance(cpt, CptData):
         raise TypeError(f"expected a torva.CptData or None, found {type(cpt).__name__}")
     return _checked(_torva._run_input(inp._core, cpt._core if cpt is not None else None, clock))
+
+
+def _dotted(name):
+    """"soil[2].friction_angle" -> "soil[2].frictionAngle"; data-model names pass unchanged."""
+    parts = []
+    for part in name.split("."):
+        head, bracket, rest = part.partition("[")
+        parts.append(_input._camel(head) + bracket + rest)
+    return ".".join(parts)
+
+
+def _value_text(value):
+    if isinstance(value, str):
+        return value
+    if isinstance(value, bool):
+        return str(int(value))
+    try:
+        return str(operator.index(value))
+    except TypeError:
+        return repr(float(value))
+
+
+def sweep(inp, fields, cpt=None, settlements=(), jobs=None, clock=None):
+    """A parameter study: the analysis of `inp` over the product of the value lists of `fields`.
+
+        torva.sweep(inp, {"pile.outside_diameter": [24, 30, 36], "pile.total_length": "40:80:5"})
+
+    Keys are dotted field names (snake_case or the data model's own); values are lists of
+    numbers, or text as `torva sweep --set` takes it ("24,30,36", a range "40:80:5"). The first
+    field changes slowest. Cases run in memory on `jobs` threads (default: every core) and the
+    result is the summary table of a batch, one row per case and computed method, the case's
+    values in a column per field. A field that cannot take a value, or a case outside the data
+    model, raises ValueError before anything runs.
+    """
+    if not isinstance(inp, AnalysisInput):
+        raise TypeError(f"expected a torva.AnalysisInput, found {type(inp).__name__}")
+    if not fields:
+        raise ValueError("a study needs at least one field and its values")
+    sets = []
+    for name, values in fields.items():
+        text = values if isinstance(values, str) else ",".join(_value_text(v) for v in values)
+        sets.append((_dotted(name), text))
+    summary = _torva._sweep(inp._core, cpt._core if cpt is not None else None, sets, list(fields),
+                            [float(s) for s in settlements], jobs or 0, clock)
+    return _csv_frame(summary)
