@@ -66,6 +66,7 @@ TEST(SharedLibrary, ExportsOnlyThePublicInterface) {
     for (const char* prefix : {"typeinfo name for ", "typeinfo for ", "vtable for "})
       if (name.rfind(prefix, 0) == 0) name.erase(0, std::string(prefix).size());
     name = name.substr(0, name.find('('));
+    if (const std::size_t tag = name.find("[abi:"); tag != std::string::npos) name.erase(tag);
     EXPECT_TRUE(name == "ITORVA" || name.rfind("torva::", 0) == 0) << line;
     const std::string last = name.substr(name.rfind(':') == std::string::npos ? 0 : name.rfind(':') + 1);
     EXPECT_TRUE(std::regex_search(headers.text, std::regex("\\b" + last + "\\b"))) << line;
