@@ -50,6 +50,8 @@ struct RunOptions {
   std::istream* consoleInput = nullptr;        // answers to the file-name prompts
   std::ostream* errors = nullptr;              // fatal input errors; none when null
   AnalysisResults* results = nullptr;          // filled with the results of the run when set
+  std::string* reportText = nullptr;           // when set: the text the run wrote to the report
+  std::string* plotText = nullptr;             // when set: the text written to the plot data file
 };
 
 // Runs one analysis from explicit file names.
