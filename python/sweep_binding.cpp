@@ -105,7 +105,10 @@ void bindSweep(py::module_& m) {
          const std::vector<std::string>& columnNames, const std::vector<double>& settlements, unsigned jobs,
          const py::object& clock) {
         if (jobs == 0) jobs = std::max(1u, std::thread::hardware_concurrency());
-        return text(sweep(input, cpt ? *cpt : CptData{}, sets, columnNames, settlements, jobs, clockFrom(clock)));
+        // Copies, so that Python threads may change the objects while the cases run.
+        const AnalysisInput base = input;
+        const CptData profile = cpt ? *cpt : CptData{};
+        return text(sweep(base, profile, sets, columnNames, settlements, jobs, clockFrom(clock)));
       },
       py::arg("input"), py::arg("cpt"), py::arg("sets"), py::arg("column_names"), py::arg("settlements"),
       py::arg("jobs") = 0, py::arg("clock") = py::none());
