@@ -87,6 +87,12 @@ int runCommand(const RunRequest& request, std::ostream& out, std::ostream& err) 
   options.errors = &err;
   const bool wantResults = !request.htmlPath.empty() || !request.csvFolder.empty();
   if (wantResults) options.results = &results;
+  // The run refuses to start when the page or a table would land on one of its files.
+  if (!request.htmlPath.empty()) options.hostOutputs.push_back({request.htmlPath, "--html"});
+  if (!request.csvFolder.empty()) {
+    for (const char* name : formats::kCsvFileNames)
+      options.hostOutputs.push_back({fs::path(request.csvFolder) / name, "--csv"});
+  }
   int status = runFromNamesFile(options);
   // A run that stopped on an input error has nothing to draw; one that stopped early (code 1)
   // still shows what it computed.

@@ -128,18 +128,15 @@ bool writeCsvFolder(const AnalysisResults& r, const std::filesystem::path& folde
     error = folder.string() + ": cannot create the folder: " + ec.message();
     return false;
   }
-  const std::pair<const char*, std::string> files[] = {
-      {"summary.csv", summaryCsv(summarize(r, settlements))},
-      {"capacity.csv", capacityCsv(r)},
-      {"load_settlement.csv", loadSettlementCsv(r)},
-      {"load_distribution.csv", loadDistributionCsv(r)},
-      {"tz_curves.csv", tzCurvesCsv(r)},
-      {"tip_curve.csv", tipCurveCsv(r)},
+  // In the order of kCsvFileNames.
+  const std::string texts[kCsvFileNames.size()] = {
+      summaryCsv(summarize(r, settlements)), capacityCsv(r), loadSettlementCsv(r),
+      loadDistributionCsv(r), tzCurvesCsv(r), tipCurveCsv(r),
   };
-  for (const auto& [name, text] : files) {
-    const std::filesystem::path path = folder / name;
+  for (std::size_t k = 0; k < kCsvFileNames.size(); ++k) {
+    const std::filesystem::path path = folder / kCsvFileNames[k];
     std::string reason;
-    if (!writeFileAtomically(path, text, reason)) {
+    if (!writeFileAtomically(path, texts[k], reason)) {
       error = path.string() + ": the file could not be written (" + reason + ")";
       return false;
     }

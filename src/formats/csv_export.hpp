@@ -2,6 +2,7 @@
 // The results of a run as CSV tables for spreadsheets: one header row with the units in the
 // column names, then one row per value set, numbers with ten significant digits.
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,11 @@
 #include "torva/results.hpp"
 
 namespace torva::formats {
+
+// The files writeCsvFolder writes, in its order.
+inline constexpr std::array<const char*, 6> kCsvFileNames = {
+    "summary.csv", "capacity.csv", "load_settlement.csv", "load_distribution.csv",
+    "tz_curves.csv", "tip_curve.csv"};
 
 // capacity.csv: long format, one row per printed method and penetration point; the method by
 // its short name and number, the report table's title in a column of its own.
