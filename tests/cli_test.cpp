@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "formats/csv_export.hpp"
 #include "run_fixture.hpp"
 #include "torva/torva.hpp"
 
@@ -51,26 +53,65 @@ std::string withoutDateLine(std::string report) {
   return report.erase(at, end - at);
 }
 
-TEST(CliTool, HelpAndVersion) {
-  for (const char* option : {"--help", "-h", "run --help"}) {
-    const Outcome o = cli(option);
-    EXPECT_EQ(o.exitCode, 0) << option;
-    EXPECT_EQ(o.out.rfind("Usage: torva run [DIR]", 0), 0u) << option;
-    EXPECT_EQ(o.err, "");
+TEST(CliTool, HelpOfTheToolAndOfEachCommand) {
+  struct Case {
+    const char* args;
+    const char* usage;   // the help's second line
+    std::vector<const char*> words;
+  };
+  const std::vector<const char*> tool = {"run", "check", "--version", "names.dat", "Exit status"};
+  const std::vector<const char*> run = {"--html FILE", "--csv FOLDER", "capacity.csv",
+                                        "tip_curve.csv", "relative to DIR", "Exit status"};
+  for (const Case& c : {Case{"--help", "Usage: torva [OPTIONS] SUBCOMMAND", tool},
+                        Case{"-h", "Usage: torva [OPTIONS] SUBCOMMAND", tool},
+                        Case{"help", "Usage: torva [OPTIONS] SUBCOMMAND", tool},
+                        Case{"run --help", "Usage: torva run [OPTIONS] [DIR]", run},
+                        Case{"run . -h", "Usage: torva run [OPTIONS] [DIR]", run},
+                        Case{"check --help", "Usage: torva check [OPTIONS] [DIR]",
+                             {"file:line: field: expected", "Exit status"}}}) {
+    const Outcome o = cli(c.args);
+    EXPECT_EQ(o.exitCode, 0) << c.args;
+    EXPECT_EQ(o.err, "") << c.args;
+    const std::size_t second = o.out.find('\n') + 1;
+    EXPECT_EQ(o.out.substr(second, o.out.find('\n', second) - second), c.usage) << c.args;
+    for (const char* word : c.words) EXPECT_NE(o.out.find(word), std::string::npos) << c.args << ": " << word;
   }
   const Outcome v = cli("--version");
   EXPECT_EQ(v.exitCode, 0);
   EXPECT_EQ(v.out, std::string("torva ") + versionString() + "\n");
 }
 
-TEST(CliTool, UsageErrorsExit64) {
-  for (const char* args : {"", "--frobnicate", "run --frobnicate", "launch", "run a b",
-                           "run --settlement", "run --settlement 0", "run --settlement -1",
-                           "run --settlement 1,,2", "run --settlement 2mm", "run --settlement nan"}) {
-    const Outcome o = cli(args);
-    EXPECT_EQ(o.exitCode, 64) << args;
-    EXPECT_EQ(o.out, "") << args;
-    EXPECT_NE(o.err.find("Usage: torva run [DIR]"), std::string::npos) << args;
+// One line on stderr naming the problem and the help to read; nothing on stdout.
+TEST(CliTool, UsageErrorsAreOneLineAndExit64) {
+  struct Case {
+    const char* args;
+    const char* err;
+  };
+  const char* kBadSettlement =
+      "torva: --settlement: expected positive numbers (in / mm) separated by commas "
+      "(see 'torva run --help')\n";
+  for (const Case& c : {
+           Case{"", "torva: a command is required (see 'torva --help')\n"},
+           Case{"--frobnicate", "torva: unknown option '--frobnicate' (see 'torva --help')\n"},
+           Case{"launch", "torva: unknown command 'launch' (see 'torva --help')\n"},
+           Case{"run --frobnicate",
+                "torva: the following argument was not expected: --frobnicate (see 'torva run --help')\n"},
+           Case{"run a b", "torva: the following argument was not expected: b (see 'torva run --help')\n"},
+           Case{"run --html", "torva: --html: 1 required FILE missing (see 'torva run --help')\n"},
+           Case{"run --settlement",
+                "torva: --settlement: 1 required S missing (see 'torva run --help')\n"},
+           Case{"run --settlement 0", kBadSettlement},
+           Case{"run --settlement -1", kBadSettlement},
+           Case{"run --settlement 1,,2", kBadSettlement},
+           Case{"run --settlement 2mm", kBadSettlement},
+           Case{"run --settlement nan", kBadSettlement},
+           Case{"check a b",
+                "torva: the following argument was not expected: b (see 'torva check --help')\n"},
+       }) {
+    const Outcome o = cli(c.args);
+    EXPECT_EQ(o.exitCode, 64) << c.args;
+    EXPECT_EQ(o.out, "") << c.args;
+    EXPECT_EQ(o.err, c.err) << c.args;
   }
 }
 
@@ -141,6 +182,49 @@ TEST(CliTool, PageOrTableOverAFileOfTheRunIsRefused) {
     EXPECT_EQ(dir.read(c.clash), before);
     EXPECT_EQ(dir.fileCount(), files);
   }
+}
+
+// After the console lines of the run, one line per file written; both forms of an option value.
+TEST(CliTool, RunTellsWhereEachFileWasWritten) {
+  TempFolder dir;
+  dir.copyExample("english-pipe");
+  const Outcome o = cli("run " + quoted(dir.path()) + " --html=" + quoted(dir / "a.html") +
+                        " --csv " + quoted(dir / "tables"));
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  std::string expected = "Report written to " + (dir / "pipe24.out").string() + "\n" +
+                         "Plot data written to " + (dir / "pipe24.plt").string() + "\n" +
+                         "Charts written to " + (dir / "a.html").string() + "\n";
+  for (const char* name : formats::kCsvFileNames) {
+    expected += "Table written to " + (dir / "tables" / name).string() + "\n";
+    EXPECT_TRUE(dir.has(std::string("tables/") + name)) << name;
+  }
+  ASSERT_GE(o.out.size(), expected.size());
+  EXPECT_EQ(o.out.substr(o.out.size() - expected.size()), expected);
+  EXPECT_TRUE(dir.has("a.html"));
+
+  const Outcome spaced = cli("run " + quoted(dir.path()) + " --html " + quoted(dir / "b.html"));
+  EXPECT_EQ(spaced.exitCode, 0) << spaced.err;
+  EXPECT_EQ(dir.read("b.html"), dir.read("a.html"));
+}
+
+// A run that stops early says why on stderr, as the report does, and still names its files.
+TEST(CliTool, StoppedEarlyRunSaysWhyOnStandardError) {
+  TempFolder dir;
+  dir.copyExample("english-pipe");
+  std::string input = dir.read("pipe24.inp");
+  input.replace(input.find("80.0 0.0\n"), 9, "63.0 0.0\n");   // soil ends above tip + 2 D
+  dir.write("pipe24.inp", input);
+  const Outcome o = cli("run " + quoted(dir.path()));
+  EXPECT_EQ(o.exitCode, 1);
+  const std::string why = "torva: the analysis stopped early: COMPUTATION DOES NOT PROCEED "
+                          "BECAUSE THE DEEPEST SOIL PROFILE";
+  EXPECT_EQ(o.err.substr(0, why.size()), why);
+  EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << o.err;   // one line
+  EXPECT_NE(o.err.find("64.00 FT."), std::string::npos) << o.err;
+  EXPECT_NE(o.out.find("Report written to " + (dir / "pipe24.out").string() + "\n"), std::string::npos);
+  EXPECT_NE(dir.read("pipe24.out").find("COMPUTATION DOES NOT PROCEED BECAUSE THE DEEPEST"),
+            std::string::npos);
 }
 
 TEST(CliTool, SettlementsGoToSummaryCsv) {

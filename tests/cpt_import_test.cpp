@@ -17,6 +17,8 @@
 namespace torva {
 namespace {
 
+using namespace formats;
+
 constexpr double kFt = 0.3048;                  // m per ft
 constexpr double kPsf = 0.04788025898033584;    // kPa per psf
 

@@ -256,7 +256,7 @@ TEST(CsvFormat, UnitsInColumnNamesFollowTheUnitSystem) {
   EXPECT_EQ(capacity.substr(0, capacity.find('\n')),
             "method,design_method,title,penetration_m,vertical_depth_m,skin_friction_kN,"
             "end_bearing_kN,end_bearing_kind,ultimate_capacity_kN,unit_side_resistance_kPa,"
-            "plug_flag,in_report_table");
+            "plug_flag,in_report_table,capacity_basis");
   EXPECT_EQ(formats::loadSettlementCsv(r),
             "tip_movement_number,top_load_kN,top_movement_m,tip_load_kN,tip_movement_m\n");
 }

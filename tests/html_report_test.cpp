@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <regex>
 #include <string>
 
+#include "formats/ground_column.hpp"
 #include "formats/html_report.hpp"
 #include "run_fixture.hpp"
 #include "formats/svg_chart.hpp"
@@ -42,6 +44,7 @@ AnalysisResults handResults() {
     for (int k = 0; k < 3; ++k) {
       CapacityPoint p;
       p.penetration = 5.0 * k;
+      p.verticalDepth = p.penetration;
       p.skinFriction = 10.0 * k * m;
       p.tipResistance = 2.5 + k;
       p.totalCapacity = p.skinFriction + p.tipResistance;
@@ -59,26 +62,36 @@ AnalysisResults handResults() {
   }
   r.tzCurves.push_back({1, 0.0, 2, {{0, 0}, {1.5, 0.1}, {2.0, 0.2}}});
   r.tipCurve = {{0, 0}, {20, 0.5}};
+  r.soilRows = {{0, 2, 0.05, 0, 0.6, 0, 0, 1, 1}, {4, 2, 0.05, 0, 0.8, 0, 0, 1, 1},
+                {4, 1, 0.06, 32, 0, 20, 0, 1, 1}, {20, 1, 0.06, 33, 0, 24, 0, 1, 1}};
+  r.waterTableFound = true;
+  r.waterTableDepth = 4;
+  r.pileTipDepth = 10;
+  r.embeddedLength = 10;
   return r;
 }
 
 TEST(HtmlReport, StructureTitlesAndAxisLabels) {
   const std::string page = formats::htmlReport(handResults());
-  // Capacity, one per printed method, load-settlement, distribution, t-z, tip curve.
+  // The ground figure, one panel per printed method, load-settlement, distribution, tip, t-z.
   EXPECT_EQ(count(page, "<svg "), 7);
   EXPECT_EQ(count(page, "</svg>"), 7);
   EXPECT_NE(page.find("<h1>PILE &lt;A&gt; &amp; &quot;B&quot;</h1>"), std::string::npos);
   EXPECT_EQ(page.find("<A>"), std::string::npos);
   EXPECT_NE(page.find("O&#39;BRIEN"), std::string::npos);
-  EXPECT_NE(page.find(">FED. HWY. METHOD</text>"), std::string::npos);
-  EXPECT_NE(page.find(">API RP-2A (2010)</text>"), std::string::npos);
-  EXPECT_EQ(page.find("LAMBDA 2 METHOD"), std::string::npos);   // not printed
+  // One naming: the short name, the report's title as the tooltip.
+  EXPECT_NE(page.find(">FHWA</text>"), std::string::npos);
+  EXPECT_NE(page.find("<title>Method 4: API RP-2A (2010)</title>"), std::string::npos);
+  EXPECT_EQ(page.find(">API RP-2A (2010)</text>"), std::string::npos);
+  EXPECT_EQ(page.find(">Revised Lambda</text>"), std::string::npos);   // no table, no panel
   EXPECT_NE(page.find(">Ultimate capacity (kip)</text>"), std::string::npos);
   EXPECT_NE(page.find(">Pile penetration (ft)</text>"), std::string::npos);
   EXPECT_NE(page.find(">Movement (in)</text>"), std::string::npos);
   EXPECT_NE(page.find(">Unit load transfer (psi)</text>"), std::string::npos);
   EXPECT_NE(page.find(">Distance from the pile head (ft)</text>"), std::string::npos);
   EXPECT_EQ(count(page, "data-name=\"tip movement"), 9);
+  // The summary comes before every chart.
+  EXPECT_LT(page.find("Summary at the pile tip"), page.find("<svg "));
 }
 
 TEST(HtmlReport, PolylinesCarryThePoints) {
@@ -96,14 +109,20 @@ TEST(HtmlReport, PolylinesCarryThePoints) {
 }
 
 TEST(HtmlReport, NothingIsFetched) {
-  const std::string page = formats::htmlReport(handResults());
+  formats::HtmlOptions options;
+  options.methodsLink = "file:///opt/torva/docs/methods.md";
+  const std::string page = formats::htmlReport(handResults(), options);
   EXPECT_EQ(page.find("<script"), std::string::npos);
   EXPECT_EQ(page.find("src="), std::string::npos);
-  EXPECT_EQ(page.find("href"), std::string::npos);
   EXPECT_EQ(page.find("url("), std::string::npos);
   EXPECT_EQ(page.find("@import"), std::string::npos);
-  // The only address is the SVG namespace name, which is never loaded.
+  EXPECT_EQ(page.find("<link"), std::string::npos);
+  // The only addresses are the SVG namespace name, which is never loaded, and the links to the
+  // description of the methods, followed only when clicked.
   EXPECT_EQ(count(page, "http"), count(page, "xmlns=\"http://www.w3.org/2000/svg\""));
+  EXPECT_EQ(count(page, "href="), count(page, "href=\"file:///opt/torva/docs/methods.md"));
+  EXPECT_NE(page.find("href=\"file:///opt/torva/docs/methods.md#method-4\""), std::string::npos);
+  EXPECT_NE(page.find("href=\"file:///opt/torva/docs/methods.md#load-transfer\""), std::string::npos);
 }
 
 TEST(HtmlReport, RunWithoutSettlementSaysSo) {
@@ -114,16 +133,49 @@ TEST(HtmlReport, RunWithoutSettlementSaysSo) {
   EXPECT_NE(page.find("load-settlement analysis was not performed"), std::string::npos);
 }
 
-TEST(SvgChart, LongLegendEndsWithACount) {
+TEST(SvgChart, LongLegendWrapsInsideTheChart) {
   formats::ChartSpec chart;
   chart.title = "t-z curves";
   for (int k = 1; k <= 40; ++k)
-    chart.series.push_back({"curve " + std::to_string(k), {{0, 0}, {1, 1.0 * k}}});
+    chart.series.push_back({"curve " + std::to_string(k) + " at a depth of many words", {{0, 0}, {1, 1.0 * k}}});
   const std::string svg = formats::svgChart(chart);
   EXPECT_EQ(count(svg, "<polyline"), 40);   // every curve is drawn
-  EXPECT_NE(svg.find(">curve 23</text>"), std::string::npos);
-  EXPECT_EQ(svg.find(">curve 24</text>"), std::string::npos);
-  EXPECT_NE(svg.find(">and 17 more</text>"), std::string::npos);
+  // Every entry is in the legend, and the last one lies inside the drawing.
+  double lastY = 0;
+  const std::regex entry("<text class=\"legend\" x=\"([0-9.]+)\" y=\"([0-9.]+)\">([^<]*)</text>");
+  int entries = 0;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), entry); it != std::sregex_iterator(); ++it) {
+    ++entries;
+    lastY = std::max(lastY, std::stod((*it)[2]));
+    EXPECT_LE(std::stod((*it)[1]) + formats::textWidth((*it)[3], 10.5), 388.0) << (*it)[3];
+  }
+  EXPECT_GE(entries, 40);
+  std::smatch height;
+  ASSERT_TRUE(std::regex_search(svg, height, std::regex("height=\"([0-9.]+)\"")));
+  EXPECT_LT(lastY, std::stod(height[1]));
+}
+
+TEST(SvgChart, LineStylesDifferForTwentyFourCurves) {
+  for (int a = 0; a < 24; ++a)
+    for (int b = a + 1; b < 24; ++b) {
+      const formats::LineStyle x = formats::lineStyle(a), y = formats::lineStyle(b);
+      EXPECT_TRUE(std::string(x.colour) != y.colour || std::string(x.dash) != y.dash || x.marker != y.marker)
+          << a << " " << b;
+    }
+}
+
+TEST(SvgChart, WrappedTextFitsItsWidth) {
+  const std::string text = "UNIV. OF WESTERN AUSTRALIA (UWA) METHOD with a long tail of words";
+  for (double width : {60.0, 120.0, 400.0}) {
+    const std::vector<std::string> lines = formats::wrapText(text, 10, width);
+    std::string joined;
+    for (const std::string& l : lines) {
+      joined += (joined.empty() ? "" : " ") + l;
+      // A line of more than one word fits; a single long word stands alone.
+      if (l.find(' ') != std::string::npos) EXPECT_LE(formats::textWidth(l, 10), width) << l;
+    }
+    EXPECT_EQ(joined, text);
+  }
 }
 
 TEST(SvgChart, TicksAreRoundSteps) {
@@ -152,20 +204,128 @@ TEST(HtmlReport, CommandWritesPageAndTables) {
   EXPECT_NE(page.find("<h1>OPEN-ENDED STEEL PIPE PILE 24 IN OD X 0.5 IN WALL, 60 FT EMBEDDED</h1>"),
             std::string::npos);
   EXPECT_EQ(page.find("*  API RP-2A"), std::string::npos);   // the title words, without the box
-  EXPECT_NE(page.find(">API RP-2A (2010)</text>"), std::string::npos);
-  for (const char* name : {"capacity.csv", "load_settlement.csv", "load_distribution.csv",
+  EXPECT_NE(page.find("<title>Method 4: API RP-2A (2010)</title>"), std::string::npos);
+  for (const char* name : {"summary.csv", "capacity.csv", "load_settlement.csv", "load_distribution.csv",
                            "tz_curves.csv", "tip_curve.csv"})
     EXPECT_TRUE(folder.has(std::string("tables/") + name)) << name;
+}
+
+TEST(HtmlReport, SummarySaysFactoredAndMarksTheLoadTransferMethod) {
+  AnalysisResults r = handResults();
+  formats::HtmlOptions options;
+  options.settlements = {0.05, 0.2};   // the head curve ends at 0.09 in
+  std::string page = formats::htmlReport(r, options);
+  EXPECT_NE(page.find("Capacities are <strong>unfactored</strong>"), std::string::npos);
+  EXPECT_NE(page.find("<tr class=\"load-transfer\"><td class=\"num\">4</td>"), std::string::npos);
+  EXPECT_EQ(count(page, "class=\"load-transfer\""), 1);
+  EXPECT_NE(page.find("Head load at<br>0.05 in (kip)"), std::string::npos);
+  EXPECT_NE(page.find("<td class=\"num\">50.0</td>"), std::string::npos);   // 0.05 in on the head curve
+  EXPECT_NE(page.find(">beyond curve</span>"), std::string::npos);
+  EXPECT_NE(page.find("(not selected)"), std::string::npos);   // Revised Lambda: computed, no table
+
+  r.factors = {0.8, 0.9, 0.7};
+  page = formats::htmlReport(r, options);
+  EXPECT_NE(page.find("Capacities are <strong>factored</strong>: LRFD factors on unit friction 0.800 "
+                      "to 0.900 along the pile, on unit bearing 0.700 at the tip"),
+            std::string::npos);
+  // Nothing on the page calls the factored values ultimate.
+  EXPECT_NE(page.find("Factored capacity<br>(kip)"), std::string::npos);
+  EXPECT_NE(page.find(">Factored capacity (kip)</text>"), std::string::npos);
+  EXPECT_EQ(page.find("Ultimate capacity"), std::string::npos);
+  EXPECT_EQ(page.find("Qult"), std::string::npos);
+}
+
+TEST(HtmlReport, StoppedRunShowsItsReasonFirst) {
+  AnalysisResults r = handResults();
+  r.completionCode = 1;
+  r.stopReason = "COMPUTATION DOES NOT PROCEED BECAUSE THE NUMBER OF PENETRATION POINTS EXCEEDS 500";
+  const std::string page = formats::htmlReport(r);
+  const std::size_t at = page.find("<div class=\"stopped\">");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NE(page.find(r.stopReason, at), std::string::npos);
+  EXPECT_LT(at, page.find("Summary at the pile tip"));
+}
+
+TEST(HtmlReport, SiMovementsInMillimetres) {
+  AnalysisResults r = handResults();
+  r.units = {2, "M. ", "KN.", "KPA", "m", "kN", "kPa", "m", "kPa"};
+  const std::string page = formats::htmlReport(r);
+  EXPECT_NE(page.find(">Movement (mm)</text>"), std::string::npos);
+  EXPECT_NE(page.find(">Pile movement (mm)</text>"), std::string::npos);
+  EXPECT_NE(page.find("data-name=\"Pile head\" data-values=\"10,10 20,20 30,30"), std::string::npos);
+  EXPECT_NE(page.find("data-name=\"tip movement 1.00 mm\""), std::string::npos);
+}
+
+TEST(HtmlReport, GroundBesideTheCapacity) {
+  AnalysisResults r = handResults();
+  std::string page = formats::htmlReport(r);
+  EXPECT_EQ(count(page, "class=\"soil-layer\""), 2);
+  EXPECT_NE(page.find(">Clay, su 0.60\u20130.80 ksf</text>"), std::string::npos);
+  EXPECT_NE(page.find("<title>Water table at 4.00 ft</title>"), std::string::npos);
+  EXPECT_NE(page.find("<title>Pile tip at 10.00 ft below ground</title>"), std::string::npos);
+  EXPECT_EQ(page.find(">Cone resistance</text>"), std::string::npos);   // no CPT method ran
+
+  r.cptMethodsComputed = true;
+  r.cptProfile = {{0, 100}, {5, 250}, {12, 400}};
+  page = formats::htmlReport(r);
+  EXPECT_NE(page.find(">Cone resistance</text>"), std::string::npos);
+  EXPECT_NE(page.find("data-name=\"CPT data file\" data-values=\"100,0 250,5 400,12\""), std::string::npos);
+}
+
+TEST(GroundColumn, BandsAndTheirLabels) {
+  AnalysisResults r;
+  r.units.stress = "kPa";
+  struct Case {
+    SoilRowValues top, bottom;
+    const char* label;
+  };
+  for (const Case& c : {
+           Case{{0, 1, 0, 30, 0, 10}, {5, 1, 0, 32, 0, 12}, "Sand, \u03c6 30\u201332\u00b0"},
+           Case{{0, 1, 0, 0, 0, 10}, {5, 1, 0, 0, 0, 12}, "Sand, N 10\u201312"},   // angle from N
+           Case{{0, 2, 0, 0, 40, 0}, {5, 2, 0, 0, 40, 0}, "Clay, su 40.0 kPa"},
+           Case{{0, 3, 0, 0, 150, 0}, {5, 3, 0, 0, 180, 0}, "Silt, su 150\u2013180 kPa"},
+           Case{{0, 2, 0, 0, 0, 0}, {5, 2, 0, 0, 0, 0}, "Clay"},
+       }) {
+    r.soilRows = {c.top, c.bottom};
+    const std::vector<formats::SoilBand> bands = formats::soilBands(r);
+    ASSERT_EQ(bands.size(), 1u);
+    EXPECT_EQ(bands[0].label, c.label);
+  }
+  // Rows at one depth change the soil there and make no band of their own.
+  r.soilRows = {{0, 2}, {4, 2}, {4, 1}, {9, 1}};
+  const std::vector<formats::SoilBand> bands = formats::soilBands(r);
+  ASSERT_EQ(bands.size(), 2u);
+  EXPECT_EQ(bands[1].kind, 1);
+  EXPECT_EQ(bands[1].top, 4);
+}
+
+TEST(HtmlReport, PdfWithoutChromiumSaysHowToInstallIt) {
+  TempFolder folder;
+  folder.copyExample("english-pipe");
+  // No browser on the PATH: the analysis and the page are written, the PDF is not.
+  const std::string cmd = "PATH=/nonexistent '" + std::string(TORVA_CLI_PATH) + "' run '" +
+                          folder.path().string() + "' --html '" + (folder / "page.html").string() +
+                          "' --pdf '" + (folder / "page.pdf").string() + "' > /dev/null 2> '" +
+                          (folder / "err").string() + "'";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(folder.read("err").find("apt-get install chromium"), std::string::npos) << folder.read("err");
+  EXPECT_TRUE(folder.has("page.html"));
+  EXPECT_TRUE(folder.has("pipe24.out"));
+  EXPECT_FALSE(folder.has("page.pdf"));
 }
 
 TEST(Help, DocumentsEveryOption) {
   TempFolder capture;
   const std::string cmd = "'" + std::string(TORVA_CLI_PATH) + "' --help > '" +
-                          (capture / "out").string() + "' 2>&1";
+                          (capture / "out").string() + "' 2>&1 && '" + TORVA_CLI_PATH +
+                          "' run --help >> '" + (capture / "out").string() + "' 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   const std::string help = capture.read("out");
-  for (const char* word : {"run [DIR]", "check [DIR]", "--html FILE", "--csv FOLDER", "--help",
-                           "--version", "capacity.csv", "load_settlement.csv",
+  for (const char* word : {"run [OPTIONS] [DIR]", "check", "--html FILE", "--pdf FILE", "--csv FOLDER",
+                           "--settlement S", "--help", "--version", "summary.csv", "capacity.csv",
+                           "load_settlement.csv",
                            "load_distribution.csv", "tz_curves.csv", "Exit status"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
 }

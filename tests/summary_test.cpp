@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/csv_export.hpp"
 #include "formats/summary.hpp"
 #include "run_fixture.hpp"
 #include "torva/results.hpp"
@@ -117,6 +118,9 @@ TEST(Summary, LrfdFactorsMakeTheRunFactored) {
   EXPECT_DOUBLE_EQ(s.factors.bearingAtTip, 0.9);
   const std::string csv = formats::summaryCsv(s);
   EXPECT_NE(csv.find(",factored,0.8,0.8,0.9,0"), std::string::npos) << csv;
+  const std::string capacity = formats::capacityCsv(r);
+  EXPECT_EQ(capacity.find(",unfactored\n"), std::string::npos);
+  EXPECT_NE(capacity.find(",factored\n"), std::string::npos);
 }
 
 TEST(Summary, TensionTipIsTheSelfWeightAndColumnsStayTheSame) {

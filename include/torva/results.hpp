@@ -119,6 +119,8 @@ struct AppliedFactors {
 struct AnalysisResults {
   int completionCode = 0;
   std::string stopReason;   // the report's closing message when the run did not complete
+  std::string reportFile;   // the report and plot data file as written (resolved against the
+  std::string plotFile;     // working folder); empty when not written
   std::string title, designer, jobNumber;
   ResultUnits units;
   bool tension = false;

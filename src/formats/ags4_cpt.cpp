@@ -7,7 +7,7 @@
 #include "formats/cpt_units.hpp"
 #include "input/input_error.hpp"
 
-namespace torva {
+namespace torva::formats {
 namespace {
 
 std::string joined(const std::vector<std::string>& names) {
@@ -127,4 +127,4 @@ ImportedCpt readAgs4Cpt(std::string_view text, const std::string& fileName,
   return cpt;
 }
 
-}  // namespace torva
+}  // namespace torva::formats

@@ -9,7 +9,7 @@
 
 #include "formats/imported_cpt.hpp"
 
-namespace torva {
+namespace torva::formats {
 
 // Throws InputError (file:line: heading: message) on a missing group, heading or UNIT line,
 // a unit not known, a value that is not a number, a depth that does not increase, and a file
@@ -18,4 +18,4 @@ namespace torva {
 ImportedCpt readAgs4Cpt(std::string_view text, const std::string& fileName,
                         const CptImportOptions& options);
 
-}  // namespace torva
+}  // namespace torva::formats

@@ -2,7 +2,7 @@
 
 #include "input/input_error.hpp"
 
-namespace torva {
+namespace torva::formats {
 namespace {
 
 // The fields of one line. Fields are quoted as the format asks; an unquoted field is taken as
@@ -113,4 +113,4 @@ std::vector<Ags4Group> readAgs4Tables(std::string_view text, const std::string& 
   return groups;
 }
 
-}  // namespace torva
+}  // namespace torva::formats

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace torva {
+namespace torva::formats {
 
 struct Ags4Row {
   int line = 0;
@@ -37,4 +37,4 @@ struct Ags4Group {
 // outside a group, and a group given twice.
 std::vector<Ags4Group> readAgs4Tables(std::string_view text, const std::string& fileName);
 
-}  // namespace torva
+}  // namespace torva::formats

@@ -9,7 +9,7 @@
 #include "input/input_error.hpp"
 #include "input/data_file.hpp"
 
-namespace torva {
+namespace torva::formats {
 
 std::optional<CptFormat> cptFormatNamed(std::string_view name) {
   if (name == "classic") return CptFormat::kClassic;
@@ -54,4 +54,4 @@ std::string classicCptText(const ImportedCpt& cpt) {
   return text;
 }
 
-}  // namespace torva
+}  // namespace torva::formats

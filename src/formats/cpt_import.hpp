@@ -10,7 +10,7 @@
 
 #include "formats/imported_cpt.hpp"
 
-namespace torva {
+namespace torva::formats {
 
 enum class CptFormat { kClassic, kAgs4, kGef };
 
@@ -27,4 +27,4 @@ ImportedCpt importCptFile(const std::filesystem::path& path, const std::string& 
 // point, every value in its shortest exact form.
 std::string classicCptText(const ImportedCpt& cpt);
 
-}  // namespace torva
+}  // namespace torva::formats

@@ -7,7 +7,7 @@
 
 #include "model/context.hpp"
 
-namespace torva {
+namespace torva::formats {
 namespace {
 
 // International foot; pound-force per square foot in kPa (4.4482216152605 N / 0.09290304 m2).
@@ -102,4 +102,4 @@ bool convertCptValue(std::string_view text, const CptUnit& unit, int unitSystem,
   return true;
 }
 
-}  // namespace torva
+}  // namespace torva::formats

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace torva {
+namespace torva::formats {
 
 enum class CptQuantity { kLength, kStress };
 
@@ -31,4 +31,4 @@ std::string_view knownCptUnits(CptQuantity quantity);
 // 1.23 MPa becomes exactly 1230 kPa. False when the text is not a number.
 bool convertCptValue(std::string_view text, const CptUnit& unit, int unitSystem, double& value);
 
-}  // namespace torva
+}  // namespace torva::formats

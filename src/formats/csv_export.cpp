@@ -1,6 +1,7 @@
 #include "formats/csv_export.hpp"
 
 #include <charconv>
+#include <iterator>
 #include <system_error>
 
 #include "formats/summary.hpp"
@@ -51,15 +52,16 @@ std::string capacityCsv(const AnalysisResults& r) {
   c.row({"method", "design_method", "title", "penetration_" + u.length,
          "vertical_depth_" + u.length, "skin_friction_" + u.force, "end_bearing_" + u.force,
          "end_bearing_kind", "ultimate_capacity_" + u.force, "unit_side_resistance_" + u.stress,
-         "plug_flag", "in_report_table"});
+         "plug_flag", "in_report_table", "capacity_basis"});
   const char* kind = r.tension ? "self_weight" : "end_bearing";
+  const char* basis = r.factors.factored() ? "factored" : "unfactored";
   for (const MethodCurves& m : r.methods) {
     if (!m.printed) continue;
     for (const CapacityPoint& p : m.points) {
       c.row({csvField(m.shortName), n(m.designMethod), csvField(m.name), n(p.penetration),
              n(p.verticalDepth), n(p.skinFriction), n(p.tipResistance), kind,
              n(p.totalCapacity), n(p.unitSideResistance), n(p.plugFlag),
-             p.printedRow ? "1" : "0"});
+             p.printedRow ? "1" : "0", basis});
     }
   }
   return c.text;
@@ -128,15 +130,18 @@ bool writeCsvFolder(const AnalysisResults& r, const std::filesystem::path& folde
     error = folder.string() + ": cannot create the folder: " + ec.message();
     return false;
   }
-  // In the order of kCsvFileNames.
-  const std::string texts[kCsvFileNames.size()] = {
-      summaryCsv(summarize(r, settlements)), capacityCsv(r), loadSettlementCsv(r),
-      loadDistributionCsv(r), tzCurvesCsv(r), tipCurveCsv(r),
-  };
-  for (std::size_t k = 0; k < kCsvFileNames.size(); ++k) {
+  const std::string texts[] = {summaryCsv(summarize(r, settlements)),
+                               capacityCsv(r),
+                               loadSettlementCsv(r),
+                               loadDistributionCsv(r),
+                               tzCurvesCsv(r),
+                               tipCurveCsv(r)};
+  static_assert(std::size(texts) == std::size(kCsvFileNames));
+  for (std::size_t k = 0; k < std::size(texts); ++k) {
+    const std::string& text = texts[k];
     const std::filesystem::path path = folder / kCsvFileNames[k];
     std::string reason;
-    if (!writeFileAtomically(path, texts[k], reason)) {
+    if (!writeFileAtomically(path, text, reason)) {
       error = path.string() + ": the file could not be written (" + reason + ")";
       return false;
     }

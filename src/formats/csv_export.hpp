@@ -2,7 +2,6 @@
 // The results of a run as CSV tables for spreadsheets: one header row with the units in the
 // column names, then one row per value set, numbers with ten significant digits.
 
-#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,11 +9,6 @@
 #include "torva/results.hpp"
 
 namespace torva::formats {
-
-// The files writeCsvFolder writes, in its order.
-inline constexpr std::array<const char*, 6> kCsvFileNames = {
-    "summary.csv", "capacity.csv", "load_settlement.csv", "load_distribution.csv",
-    "tz_curves.csv", "tip_curve.csv"};
 
 // capacity.csv: long format, one row per printed method and penetration point; the method by
 // its short name and number, the report table's title in a column of its own.
@@ -28,6 +22,11 @@ std::string loadDistributionCsv(const AnalysisResults& r);
 std::string tzCurvesCsv(const AnalysisResults& r);
 // tip_curve.csv: the points of the tip (Q-z) curve.
 std::string tipCurveCsv(const AnalysisResults& r);
+
+// The files of a CSV folder, in the order they are written.
+inline constexpr const char* kCsvFileNames[] = {"summary.csv",       "capacity.csv",
+                                                "load_settlement.csv", "load_distribution.csv",
+                                                "tz_curves.csv",     "tip_curve.csv"};
 
 // Writes summary.csv (with the head loads at `settlements`, in / mm) and the five tables into
 // `folder` (created when missing). False with `error` set when a file cannot be written.

@@ -9,7 +9,7 @@
 #include "input/input_error.hpp"
 #include "model/context.hpp"
 
-namespace torva {
+namespace torva::formats {
 namespace {
 
 constexpr int kPenetrationLength = 1;
@@ -262,4 +262,4 @@ ImportedCpt readGefCpt(std::string_view text, const std::string& fileName,
   return cpt;
 }
 
-}  // namespace torva
+}  // namespace torva::formats

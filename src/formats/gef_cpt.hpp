@@ -20,7 +20,7 @@
 
 #include "formats/imported_cpt.hpp"
 
-namespace torva {
+namespace torva::formats {
 
 // Throws InputError (file:line: keyword or quantity: message) on a header without #EOH= or
 // the columns needed, a unit not known, a scan with too few values or a value that is not a
@@ -29,4 +29,4 @@ namespace torva {
 ImportedCpt readGefCpt(std::string_view text, const std::string& fileName,
                        const CptImportOptions& options);
 
-}  // namespace torva
+}  // namespace torva::formats

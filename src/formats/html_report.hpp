@@ -1,13 +1,26 @@
 #pragma once
-// One self-contained HTML page with the charts of a run: inline SVG and an inline style sheet,
-// nothing fetched from anywhere, no script.
+// One self-contained HTML page with the results of a run for a design report: the summary at the
+// pile tip first, the ground beside the capacity curves, the curves per method, the settlement
+// charts. Inline SVG and an inline style sheet with print styles; nothing fetched, no script.
 
 #include <string>
+#include <vector>
 
 #include "torva/results.hpp"
 
 namespace torva::formats {
 
-std::string htmlReport(const AnalysisResults& r);
+struct HtmlOptions {
+  std::vector<double> settlements;   // head loads at these settlements, in / mm
+  std::string date;                  // printed in the header of every page
+  // Where docs/methods.md is; its sections are linked as methodsLink + "#method-N".
+  std::string methodsLink = "methods.md";
+};
+
+std::string htmlReport(const AnalysisResults& r, const HtmlOptions& options = {});
+
+// The anchor of a method's section in docs/methods.md ("method-4"; "load-transfer" for the t-z
+// and tip curves).
+std::string methodAnchor(int designMethod);
 
 }  // namespace torva::formats

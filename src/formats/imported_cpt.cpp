@@ -4,7 +4,7 @@
 #include "input/input_error.hpp"
 #include "model/context.hpp"
 
-namespace torva {
+namespace torva::formats {
 namespace {
 
 // Keeps the first point, every point at least `spacing` below the last one kept, and the
@@ -65,4 +65,4 @@ void finishImportedCpt(ImportedCpt& cpt, const std::string& fileName,
   }
 }
 
-}  // namespace torva
+}  // namespace torva::formats

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace torva {
+namespace torva::formats {
 
 // A reading the file leaves empty.
 inline constexpr double kNoReading = std::numeric_limits<double>::quiet_NaN();
@@ -36,4 +36,4 @@ void finishImportedCpt(ImportedCpt& cpt, const std::string& fileName,
                        const CptImportOptions& options, const std::string& depthField,
                        const std::string& resistanceField);
 
-}  // namespace torva
+}  // namespace torva::formats

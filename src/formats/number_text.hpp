@@ -4,7 +4,7 @@
 #include <charconv>
 #include <string>
 
-namespace torva {
+namespace torva::formats {
 
 inline std::string shortestNumberText(double value) {
   char buffer[32];
@@ -12,4 +12,4 @@ inline std::string shortestNumberText(double value) {
   return std::string(buffer, result.ptr);
 }
 
-}  // namespace torva
+}  // namespace torva::formats

@@ -1,8 +1,11 @@
 #pragma once
-// Line charts as inline SVG: axes with rounded tick values, one polyline per series, a legend.
-// Every polyline carries its data values (data-values="x,y ...") beside its drawing
-// coordinates, so a reader of the page can take the numbers back out.
+// Line charts as inline SVG: axes with rounded tick values, one polyline per series, a legend
+// below the plot that wraps to its width. Every series has a colour, a dash pattern and a marker
+// shape of its own, so curves stay apart on a grey printout. Every polyline carries its data
+// values (data-values="x,y ...") beside its drawing coordinates, so a reader of the page can take
+// the numbers back out.
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,21 +15,15 @@ namespace torva::formats {
 struct ChartSeries {
   std::string name;
   std::vector<std::pair<double, double>> points;   // (x, y) in data units
+  std::string tooltip;    // shown on hover over the curve and its legend entry
+  int style = -1;         // index of the line style; -1: the series' position in the chart
 };
 
-struct ChartSpec {
-  std::string title;
-  std::string xLabel;
-  std::string yLabel;
-  bool yDownward = false;   // depths: zero at the top, increasing downward
-  bool markers = false;     // a dot on every point
-  std::vector<ChartSeries> series;
+// A reference line across the plot at one value of an axis, with a label.
+struct ChartMark {
+  double value = 0;
+  std::string label;
 };
-
-std::string svgChart(const ChartSpec& chart);
-
-// Text for HTML and SVG: &, <, >, " and ' escaped; control characters dropped.
-std::string escapeHtml(const std::string& text);
 
 // Tick values of an axis from lo to hi: a step of 1, 2 or 5 times a power of ten, about
 // `target` steps; the axis is widened to whole steps.
@@ -37,5 +34,64 @@ struct AxisTicks {
   int decimals = 0;
 };
 AxisTicks axisTicks(double lo, double hi, int target = 5);
+
+struct ChartSpec {
+  std::string title;
+  std::string titleTooltip;
+  std::string xLabel;
+  std::string yLabel;
+  bool yDownward = false;   // depths: zero at the top, increasing downward
+  bool markers = false;     // a marker on every point (otherwise on a few, to tell lines apart)
+  std::vector<ChartSeries> series;
+  std::optional<AxisTicks> xAxis;   // a fixed axis, shared with other charts
+  std::optional<AxisTicks> yAxis;
+  std::vector<ChartMark> xMarks;    // vertical reference lines
+  std::vector<ChartMark> yMarks;    // horizontal reference lines
+  double plotWidth = 312;
+  double plotHeight = 300;
+};
+
+// The look of line style k: colour, dash pattern and marker, distinct for 24 styles.
+struct LineStyle {
+  const char* colour;
+  const char* dash;    // stroke-dasharray, empty for a solid line
+  int marker;          // 0 circle, 1 square, 2 triangle, 3 diamond, 4 inverted triangle,
+                       // 5 cross, 6 plus, 7 ring
+};
+LineStyle lineStyle(int k);
+// The SVG of marker `shape` centred at (x, y).
+std::string markerSvg(int shape, double x, double y, const char* colour);
+
+// A drawn piece of a figure: SVG elements drawn from (0, 0) and the size they take.
+struct Panel {
+  std::string body;
+  double width = 0;
+  double height = 0;
+};
+
+// The elements of one chart, its plot area top at `plotTop` (panels beside each other line up
+// their plot areas by giving the same value).
+Panel chartPanel(const ChartSpec& chart, double plotTop = 40);
+
+// Panels side by side in one <svg>, their tops aligned.
+std::string svgFigure(const std::string& label, const std::vector<Panel>& panels,
+                      const std::string& cssClass = "chart");
+
+// One chart as one <svg>.
+std::string svgChart(const ChartSpec& chart);
+
+// Text for HTML and SVG: &, <, >, " and ' escaped; control characters dropped.
+std::string escapeHtml(const std::string& text);
+
+// Number with `decimals` decimals and no sign on a zero.
+std::string fixedText(double v, int decimals);
+
+// Estimated width in px of `text` at `fontSize` px in the page's sans-serif face: an upper
+// bound for Latin text, used to lay out legends and labels without measuring them.
+double textWidth(const std::string& text, double fontSize);
+
+// `text` broken at spaces into lines no wider than `width` px (a word longer than a line stands
+// alone on its line).
+std::vector<std::string> wrapText(const std::string& text, double fontSize, double width);
 
 }  // namespace torva::formats

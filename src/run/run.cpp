@@ -76,16 +76,28 @@ class Run {
   // be written the plot data file is left as it was too, so the pair stays of one run.
   int32_t close() {
     std::string error;
-    if (report_.isCreated() && !report_.commit(ctx_.report.text(), error)) {
-      writeFailed(ctx_.files.reportPath, "reportPath", error);
-      plot_.discard();
+    std::string reportFile, plotFile;
+    if (report_.isCreated()) {
+      if (report_.commit(ctx_.report.text(), error)) {
+        reportFile = reportPath_.string();
+      } else {
+        writeFailed(ctx_.files.reportPath, "reportPath", error);
+        plot_.discard();
+      }
     }
-    if (plot_.isCreated() && !plot_.commit(ctx_.plot.text(), error)) {
-      writeFailed(ctx_.files.plotPath, "plotPath", error);
+    if (plot_.isCreated()) {
+      if (plot_.commit(ctx_.plot.text(), error))
+        plotFile = plotPath_.string();
+      else
+        writeFailed(ctx_.files.plotPath, "plotPath", error);
     }
     ctx_.report.setOpen(false);
     ctx_.plot.setOpen(false);
-    if (ctx_.options.results) fillAnalysisResults(ctx_, *ctx_.options.results);
+    if (AnalysisResults* results = ctx_.options.results) {
+      fillAnalysisResults(ctx_, *results);
+      results->reportFile = reportFile;
+      results->plotFile = plotFile;
+    }
     return ctx_.completionCode;
   }
 
@@ -127,6 +139,7 @@ class Run {
       throw InputError{files.reportPath, 0, "reportPath",
                        "expected a report file that can be written, found none could be created (" + error + ")"};
     }
+    reportPath_ = reportPath;
     ctx_.report.setOpen(true);
     writeReportHeading(ctx_, ctx_.options.fixedClock ? *ctx_.options.fixedClock : localNow());
 
@@ -137,6 +150,7 @@ class Run {
       throw InputError{files.plotPath, 0, "plotPath",
                        "expected a plot data file that can be written, found none could be created (" + error + ")"};
     }
+    plotPath_ = plotPath;
     ctx_.plot.setOpen(true);
     const std::string cptText =
         useCpt ? readDataFileOrThrow(cptPath, files.cptPath, "cptPath", "a readable CPT data file") : "";
@@ -181,6 +195,7 @@ class Run {
 
   AnalysisContext& ctx_;
   fs::path namesFile_;
+  fs::path reportPath_, plotPath_;   // as resolved against the working folder
   OutputFile report_;
   OutputFile plot_;
 };

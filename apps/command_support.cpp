@@ -1,0 +1,51 @@
+#include "command_support.hpp"
+
+#include <ostream>
+#include <system_error>
+
+#include "run/output_file.hpp"
+
+namespace torva::cli {
+
+namespace fs = std::filesystem;
+
+bool isRunFolder(const std::string& folder, std::ostream& err) {
+  std::error_code ec;
+  if (!fs::is_directory(fs::path(folder), ec)) {
+    err << "torva: '" << folder << "' is not a folder\n";
+    return false;
+  }
+  if (!fs::exists(fs::path(folder) / "names.dat", ec)) {   // one that is not a regular file is refused by the run
+    explainMissingNames(folder, err);
+    return false;
+  }
+  return true;
+}
+
+void explainMissingNames(const std::string& folder, std::ostream& err) {
+  err << "torva: no names.dat in '" << folder << "'\n"
+      << "A run starts from names.dat, eight lines naming the files of the analysis:\n"
+      << "  1 version text          5 input data file\n"
+      << "  2 reserved text         6 report file (written)\n"
+      << "  3 reserved text         7 plot data file (written)\n"
+      << "  4 a number (reserved)   8 CPT data file\n"
+      << "To start, copy an example folder (examples/english-pipe in the source tree),\n"
+      << "edit its input data file, check it with: torva check FOLDER\n"
+      << "and run: torva run FOLDER --html FOLDER/charts.html\n"
+      << "examples/README.md walks through one analysis record by record.\n";
+}
+
+bool writeTextFile(const fs::path& path, const std::string& text, std::ostream& err) {
+  std::string error;
+  if (!writeFileAtomically(path, text, error)) {
+    err << path.string() << ": the file could not be written (" << error << ")\n";
+    return false;
+  }
+  return true;
+}
+
+void tellWritten(std::ostream& out, const std::string& what, const fs::path& path) {
+  out << what << " written to " << path.string() << '\n';
+}
+
+}  // namespace torva::cli

@@ -1,0 +1,190 @@
+// torva run [DIR]: the analysis of DIR/names.dat, then the page and the tables asked for.
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <ctime>
+#include <filesystem>
+#include <cmath>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "command_support.hpp"
+#include "commands.hpp"
+#include "pdf_print.hpp"
+#include "formats/csv_export.hpp"
+#include "formats/html_report.hpp"
+#include "torva/results.hpp"
+#include "torva/torva.hpp"
+
+namespace torva::cli {
+namespace {
+
+using formats::htmlReport;
+using formats::kCsvFileNames;
+using formats::writeCsvFolder;
+
+struct RunRequest {
+  std::string folder = ".";
+  std::string htmlPath;    // --html FILE, empty for none
+  std::string csvFolder;   // --csv FOLDER, empty for none
+  std::string pdfPath;     // --pdf FILE: the page printed through Chromium, empty for none
+  std::vector<std::string> settlementLists;   // --settlement S, as given
+  std::vector<double> settlements;            // their values: head loads at these, in / mm
+};
+
+// Appends the settlements of one `--settlement` value: a number or a comma-separated list of
+// positive numbers. False (nothing appended) when the text is not such a list.
+bool parseSettlements(const std::string& text, std::vector<double>& out) {
+  std::vector<double> values;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    std::string item = text.substr(start, end - start);
+    const std::size_t first = item.find_first_not_of(' ');
+    const std::size_t last = item.find_last_not_of(' ');
+    if (first == std::string::npos) return false;
+    item = item.substr(first, last + 1 - first);
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(item.data(), item.data() + item.size(), v);
+    if (ec != std::errc() || ptr != item.data() + item.size() || !std::isfinite(v) || v <= 0)
+      return false;
+    values.push_back(v);
+    start = end + 1;
+  }
+  out.insert(out.end(), values.begin(), values.end());
+  return true;
+}
+
+// The local date and time the page was made, for its printed header.
+std::string pageDate() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &tm);
+  return buf;
+}
+
+// docs/methods.md of the tree the tool was built in (the build folder sits in it), as a file
+// address; the bare name when it is not there.
+std::string methodsLink() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+      const fs::path doc = dir / "docs" / "methods.md";
+      if (fs::is_regular_file(doc, ec)) return "file://" + doc.string();
+    }
+  }
+  return "methods.md";
+}
+
+// The exit status: the completion code, or 2 when an extra output cannot be written.
+int runCommand(const RunRequest& request, Console& console) {
+  if (!isRunFolder(request.folder, console.err)) return kInputError;
+  // Without a browser there is no PDF: said before the run, which then goes ahead.
+  const std::filesystem::path chromium = request.pdfPath.empty() ? std::filesystem::path() : findChromium();
+  if (!request.pdfPath.empty() && chromium.empty()) explainMissingChromium(console.err);
+  AnalysisResults results;
+  RunOptions options;
+  options.workingFolder = request.folder;
+  options.console = &console.out;
+  options.consoleInput = &console.in;
+  options.errors = &console.err;
+  options.results = &results;   // also names the files written and why a run stopped early
+  // The run refuses to start when the page or a table would land on one of its files.
+  if (!request.htmlPath.empty()) options.hostOutputs.push_back({request.htmlPath, "--html"});
+  if (!request.pdfPath.empty()) options.hostOutputs.push_back({request.pdfPath, "--pdf"});
+  if (!request.csvFolder.empty()) {
+    for (const char* name : kCsvFileNames)
+      options.hostOutputs.push_back({std::filesystem::path(request.csvFolder) / name, "--csv"});
+  }
+  int status = runFromNamesFile(options);
+  if (!results.reportFile.empty()) tellWritten(console.out, "Report", results.reportFile);
+  if (!results.plotFile.empty()) tellWritten(console.out, "Plot data", results.plotFile);
+  if (status == kStoppedEarly)
+    console.err << "torva: the analysis stopped early: " << results.stopReason << '\n';
+  // A run that stopped on an input error has nothing to draw; one that stopped early (code 1)
+  // still shows what it computed.
+  if (status == kInputError) return status;
+  formats::HtmlOptions page;
+  page.settlements = request.settlements;
+  page.date = pageDate();
+  page.methodsLink = methodsLink();
+  const bool wantPage = !request.htmlPath.empty() || !request.pdfPath.empty();
+  const std::string html = wantPage ? htmlReport(results, page) : std::string();
+  if (!request.htmlPath.empty()) {
+    if (writeTextFile(request.htmlPath, html, console.err))
+      tellWritten(console.out, "Charts", request.htmlPath);
+    else
+      status = kInputError;
+  }
+  if (!request.pdfPath.empty()) {
+    if (!chromium.empty() && printPdf(chromium, html, request.pdfPath, console.err))
+      tellWritten(console.out, "PDF", request.pdfPath);
+    else
+      status = kInputError;
+  }
+  if (!request.csvFolder.empty()) {
+    std::string error;
+    if (writeCsvFolder(results, request.csvFolder, request.settlements, error)) {
+      for (const char* name : kCsvFileNames)
+        tellWritten(console.out, "Table", std::filesystem::path(request.csvFolder) / name);
+    } else {
+      console.err << error << '\n';
+      status = kInputError;
+    }
+  }
+  return status;
+}
+
+}  // namespace
+
+void addRunCommand(CLI::App& app, Console& console) {
+  auto request = std::make_shared<RunRequest>();
+  CLI::App* run = app.add_subcommand("run", "Analyse the pile of DIR/names.dat");
+  run->add_option("DIR", request->folder, "Folder of names.dat (default: the current folder)")
+      ->type_name("");
+  run->add_option("--html", request->htmlPath,
+                  "Also write the results page (summary, soil, charts)")
+      ->type_name("FILE");
+  run->add_option("--pdf", request->pdfPath,
+                  "Also print the results page to PDF (needs Chromium)")
+      ->type_name("FILE");
+  run->add_option("--csv", request->csvFolder, "Also write the result tables as CSV files")
+      ->type_name("FOLDER");
+  run->add_option("--settlement", request->settlementLists,
+                  "Head load at settlement S in the summary (repeat it or give a list)")
+      ->type_name("S")
+      ->allow_extra_args(false)
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            std::vector<double> values;
+            if (parseSettlements(text, values)) return "";
+            return "expected positive numbers (in / mm) separated by commas";
+          },
+          ""));
+  run->footer(
+      "Writes the report and plot data files named in names.dat; their names resolve\n"
+      "relative to DIR. FILE and FOLDER resolve relative to the current folder.\n"
+      "--html: one self-contained page of inline SVG, nothing fetched from the network,\n"
+      "with print styles for A4 and Letter.\n"
+      "--pdf: needs Chromium (Debian: apt-get install chromium).\n"
+      "--csv: summary.csv, capacity.csv, load_settlement.csv, load_distribution.csv,\n"
+      "tz_curves.csv and tip_curve.csv, with the units in the column names.\n"
+      "--settlement: in for English runs, mm for SI; --settlement 10,25 --settlement 50.\n"
+      "\n"
+      "Exit status: 0 analysis complete; 1 stopped early (the reason on stderr and in the\n"
+      "report); 2 fatal input error (file:line: field: message on stderr); 64 usage error.");
+  run->callback([request, &console] {
+    for (const std::string& list : request->settlementLists)
+      parseSettlements(list, request->settlements);   // checked while parsing
+    console.status = runCommand(*request, console);
+  });
+}
+
+}  // namespace torva::cli

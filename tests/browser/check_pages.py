@@ -1,0 +1,171 @@
+#!/usr/bin/env python3
+"""The results page as a person sees it: the examples' pages loaded in headless Chromium.
+
+For every page: each chart (SVG) has a size, each curve is drawn, no text lies outside its chart
+or on another text, no table cell overflows; a screenshot of the page and its PDF printout are
+written beside the findings. Usage: check_pages.py TORVA OUTPUT_FOLDER [--docs DOCS_FOLDER]
+
+With --docs the screenshots shown in the README are refreshed from the English example.
+Standard library only; Chromium from the PATH (Debian: chromium).
+"""
+
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+# Tall enough for the longest page; a shorter page leaves the background below it.
+SCREENSHOT_HEIGHT = 5600
+
+# (example, settlements, the variant's edit of the input data file or None)
+PAGES = [
+    ("english-pipe", "0.25,0.5", None),
+    ("si-pipe", "5,10,25", None),
+    ("offshore-si", "10,25", None),
+    # Tension with LRFD factors: the self weight and the factored basis.
+    ("english-pipe", "0.1", ("tension-factored", [("\n2 1.0\n", "\n1 1.0\n"), (" 1.0 1.0 0.0\n", " 0.8 0.9 0.0\n")])),
+]
+
+# Injected into a copy of the page (the page itself has no script): the findings go into the
+# DOM, which --dump-dom prints.
+CHECKER = r"""
+<script>
+(function () {
+  const problems = [];
+  let svgs = 0, series = 0, texts = 0;
+  const inside = (a, b) => a.left >= b.left - 1 && a.right <= b.right + 1 && a.top >= b.top - 1 && a.bottom <= b.bottom + 1;
+  const overlap = (a, b) => Math.min(a.right, b.right) - Math.max(a.left, b.left) > 1 &&
+                            Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 1;
+  for (const svg of document.querySelectorAll('svg')) {
+    svgs++;
+    const name = svg.getAttribute('aria-label');
+    const box = svg.getBoundingClientRect();
+    if (!(box.width > 0 && box.height > 0)) problems.push('chart "' + name + '" has no size');
+    for (const p of svg.querySelectorAll('polyline.series')) {
+      series++;
+      const b = p.getBBox();
+      if (p.points.numberOfItems > 1 && b.width <= 0 && b.height <= 0)
+        problems.push('a curve of "' + name + '" is not drawn: ' + p.dataset.name);
+    }
+    const placed = [];
+    for (const t of svg.querySelectorAll('text')) {
+      texts++;
+      const r = t.getBoundingClientRect();
+      if (t.textContent.trim() && !(r.width > 0)) problems.push('text "' + t.textContent + '" has no size');
+      if (!inside(r, box)) problems.push('text "' + t.textContent + '" lies outside "' + name + '"');
+      for (const q of placed)
+        if (overlap(r, q.r)) problems.push('text "' + t.textContent + '" lies on "' + q.t + '" in "' + name + '"');
+      placed.push({r: r, t: t.textContent});
+    }
+  }
+  for (const c of document.querySelectorAll('td, th'))
+    if (c.scrollWidth > c.clientWidth + 1) problems.push('table cell "' + c.textContent + '" overflows');
+  const out = document.createElement('pre');
+  out.id = 'browser-check';
+  out.hidden = true;
+  out.textContent = JSON.stringify({svgs: svgs, series: series, texts: texts, problems: problems,
+                                    height: document.documentElement.scrollHeight});
+  document.body.appendChild(out);
+})();
+</script>
+"""
+
+
+def chromium():
+    for name in ("chromium", "chromium-browser", "google-chrome"):
+        path = shutil.which(name)
+        if path:
+            return path
+    sys.exit("check_pages: no chromium on the PATH (Debian: apt-get install chromium)")
+
+
+def browse(browser, args, url):
+    with tempfile.TemporaryDirectory() as profile:
+        command = [browser, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                   "--no-first-run", "--disable-background-networking", "--disable-component-update",
+                   "--disable-sync", "--user-data-dir=" + profile, "--hide-scrollbars"] + args + [url]
+        done = subprocess.run(command, capture_output=True, text=True, timeout=120)
+        return done.stdout
+
+
+def make_page(torva, work, example, settlements, variant):
+    folder = os.path.join(work, example + ("-" + variant[0] if variant else ""))
+    shutil.copytree(os.path.join(SOURCE, "examples", example), folder)
+    if variant:
+        for name in os.listdir(folder):
+            if name.endswith(".inp"):
+                path = os.path.join(folder, name)
+                text = open(path).read()
+                for old, new in variant[1]:
+                    if old not in text:
+                        sys.exit("check_pages: %s: the edit %r does not apply" % (name, old))
+                    text = text.replace(old, new)
+                open(path, "w").write(text)
+    page = folder + ".html"
+    run = subprocess.run([torva, "run", folder, "--html", page, "--settlement", settlements],
+                         capture_output=True, text=True)
+    if run.returncode != 0 or not os.path.exists(page):
+        sys.exit("check_pages: torva run %s failed (%d): %s" % (folder, run.returncode, run.stderr))
+    return page
+
+
+def main():
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    torva, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    docs = os.path.abspath(sys.argv[sys.argv.index("--docs") + 1]) if "--docs" in sys.argv else None
+    if docs:
+        os.makedirs(docs, exist_ok=True)
+    browser = chromium()
+    os.makedirs(out, exist_ok=True)
+    failures = 0
+    with tempfile.TemporaryDirectory() as work:
+        for example, settlements, variant in PAGES:
+            page = make_page(torva, work, example, settlements, variant)
+            name = os.path.basename(page)[:-5]
+            html = open(page, encoding="utf-8").read()
+            checked = os.path.join(work, name + "-checked.html")
+            open(checked, "w", encoding="utf-8").write(html.replace("</body>", CHECKER + "</body>"))
+            # One launch: the findings, the screenshot and the printout.
+            png = os.path.join(out, name + ".png")
+            dom = browse(browser, ["--dump-dom", "--window-size=1280,%d" % SCREENSHOT_HEIGHT,
+                                   "--screenshot=" + png, "--no-pdf-header-footer",
+                                   "--print-to-pdf=" + os.path.join(out, name + ".pdf")],
+                         "file://" + checked)
+            found = re.search(r'<pre id="browser-check"[^>]*>(.*?)</pre>', dom, re.S)
+            if not found:
+                print("FAIL %s: the page did not load" % name)
+                failures += 1
+                continue
+            result = json.loads(found.group(1).replace("&quot;", '"').replace("&amp;", "&")
+                                .replace("&lt;", "<").replace("&gt;", ">"))
+            expected_svgs = html.count("<svg ")
+            if result["svgs"] != expected_svgs or result["series"] == 0:
+                result["problems"].append("%d charts rendered of %d" % (result["svgs"], expected_svgs))
+            status = "ok" if not result["problems"] else "FAIL"
+            print("%s %s: %d charts, %d curves, %d texts" % (status, name, result["svgs"],
+                                                              result["series"], result["texts"]))
+            for problem in result["problems"]:
+                print("    " + problem)
+            failures += bool(result["problems"])
+            if not os.path.exists(png):
+                print("FAIL %s: no screenshot" % name)
+                failures += 1
+            elif docs and name == "english-pipe":
+                # The README shows the top of the page: the summary and the ground beside the
+                # capacity.
+                browse(browser, ["--window-size=1100,1080", "--screenshot=" + os.path.join(docs, "results-page.png")],
+                       "file://" + page)
+            elif docs and name == "offshore-si":
+                shutil.copyfile(png, os.path.join(docs, "results-page-offshore.png"))
+    print("screenshots and printouts in " + out)
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
