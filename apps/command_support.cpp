@@ -1,5 +1,9 @@
 #include "command_support.hpp"
 
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <cmath>
 #include <ostream>
 #include <system_error>
 
@@ -42,6 +46,47 @@ bool writeTextFile(const fs::path& path, const std::string& text, std::ostream& 
     return false;
   }
   return true;
+}
+
+bool parseSettlements(const std::string& text, std::vector<double>& out) {
+  std::vector<double> values;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    std::string item = text.substr(start, end - start);
+    const std::size_t first = item.find_first_not_of(' ');
+    const std::size_t last = item.find_last_not_of(' ');
+    if (first == std::string::npos) return false;
+    item = item.substr(first, last + 1 - first);
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(item.data(), item.data() + item.size(), v);
+    if (ec != std::errc() || ptr != item.data() + item.size() || !std::isfinite(v) || v <= 0)
+      return false;
+    values.push_back(v);
+    start = end + 1;
+  }
+  out.insert(out.end(), values.begin(), values.end());
+  return true;
+}
+
+void addSettlementOption(CLI::App& command, std::vector<std::string>& lists, const std::string& help) {
+  command.add_option("--settlement", lists, help)
+      ->type_name("S")
+      ->allow_extra_args(false)
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            std::vector<double> values;
+            if (parseSettlements(text, values)) return "";
+            return "expected positive numbers (in / mm) separated by commas";
+          },
+          ""));
+}
+
+std::vector<double> settlementsOf(const std::vector<std::string>& lists) {
+  std::vector<double> values;
+  for (const std::string& list : lists) parseSettlements(list, values);
+  return values;
 }
 
 void tellWritten(std::ostream& out, const std::string& what, const fs::path& path) {

@@ -5,6 +5,11 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
 
 namespace torva::cli {
 
@@ -18,6 +23,17 @@ void explainMissingNames(const std::string& folder, std::ostream& err);
 // Writes `text` to `path` (relative to the current folder, as shells name files); a line on
 // `err` when it cannot.
 bool writeTextFile(const std::filesystem::path& path, const std::string& text, std::ostream& err);
+
+// Appends the settlements of one `--settlement` value: a number or a comma-separated list of
+// positive numbers. False (nothing appended) when the text is not such a list.
+bool parseSettlements(const std::string& text, std::vector<double>& out);
+
+// --settlement S on `command`, repeatable, each value checked by parseSettlements while parsing;
+// `lists` receives the values as given.
+void addSettlementOption(CLI::App& command, std::vector<std::string>& lists, const std::string& help);
+
+// The settlements of all the --settlement values, in the order given.
+std::vector<double> settlementsOf(const std::vector<std::string>& lists);
 
 // "<what> written to <path>", one line per output file.
 void tellWritten(std::ostream& out, const std::string& what, const std::filesystem::path& path);

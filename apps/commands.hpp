@@ -22,6 +22,7 @@ struct Console {
 
 void addRunCommand(CLI::App& app, Console& console);
 void addCheckCommand(CLI::App& app, Console& console);
+void addBatchCommand(CLI::App& app, Console& console);
 void addImportCptCommand(CLI::App& app, Console& console);
 
 }  // namespace torva::cli

@@ -1,4 +1,5 @@
-// torva run [DIR]: the analysis of DIR/names.dat, then the page and the tables asked for.
+// torva run [DIR...]: the analysis of DIR/names.dat, then the page and the tables asked for; with
+// several folders (or --jobs, --summary) the analyses of all of them as a batch.
 
 #include <CLI/CLI.hpp>
 
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis_batch.hpp"
+#include "batch_options.hpp"
 #include "command_support.hpp"
 #include "commands.hpp"
 #include "pdf_print.hpp"
@@ -30,33 +33,8 @@ struct RunRequest {
   std::string htmlPath;    // --html FILE, empty for none
   std::string csvFolder;   // --csv FOLDER, empty for none
   std::string pdfPath;     // --pdf FILE: the page printed through Chromium, empty for none
-  std::vector<std::string> settlementLists;   // --settlement S, as given
-  std::vector<double> settlements;            // their values: head loads at these, in / mm
+  std::vector<double> settlements;            // head loads at these, in / mm
 };
-
-// Appends the settlements of one `--settlement` value: a number or a comma-separated list of
-// positive numbers. False (nothing appended) when the text is not such a list.
-bool parseSettlements(const std::string& text, std::vector<double>& out) {
-  std::vector<double> values;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find(',', start);
-    if (end == std::string::npos) end = text.size();
-    std::string item = text.substr(start, end - start);
-    const std::size_t first = item.find_first_not_of(' ');
-    const std::size_t last = item.find_last_not_of(' ');
-    if (first == std::string::npos) return false;
-    item = item.substr(first, last + 1 - first);
-    double v = 0;
-    const auto [ptr, ec] = std::from_chars(item.data(), item.data() + item.size(), v);
-    if (ec != std::errc() || ptr != item.data() + item.size() || !std::isfinite(v) || v <= 0)
-      return false;
-    values.push_back(v);
-    start = end + 1;
-  }
-  out.insert(out.end(), values.begin(), values.end());
-  return true;
-}
 
 // The local date and time the page was made, for its printed header.
 std::string pageDate() {
@@ -145,30 +123,25 @@ int runCommand(const RunRequest& request, Console& console) {
 }  // namespace
 
 void addRunCommand(CLI::App& app, Console& console) {
-  auto request = std::make_shared<RunRequest>();
-  CLI::App* run = app.add_subcommand("run", "Analyse the pile of DIR/names.dat");
-  run->add_option("DIR", request->folder, "Folder of names.dat (default: the current folder)")
+  struct Given {
+    std::vector<std::string> folders;
+    RunRequest single;
+    BatchOptionValues batch;
+  };
+  auto given = std::make_shared<Given>();
+  CLI::App* run = app.add_subcommand("run", "Analyse the pile of DIR/names.dat (of every DIR)");
+  run->add_option("DIR", given->folders, "Folders of names.dat (default: the current folder)")
       ->type_name("");
-  run->add_option("--html", request->htmlPath,
+  run->add_option("--html", given->single.htmlPath,
                   "Also write the results page (summary, soil, charts)")
       ->type_name("FILE");
-  run->add_option("--pdf", request->pdfPath,
+  run->add_option("--pdf", given->single.pdfPath,
                   "Also print the results page to PDF (needs Chromium)")
       ->type_name("FILE");
-  run->add_option("--csv", request->csvFolder, "Also write the result tables as CSV files")
+  run->add_option("--csv", given->single.csvFolder, "Also write the result tables as CSV files")
       ->type_name("FOLDER");
-  run->add_option("--settlement", request->settlementLists,
-                  "Head load at settlement S in the summary (repeat it or give a list)")
-      ->type_name("S")
-      ->allow_extra_args(false)
-      ->check(CLI::Validator(
-          [](std::string& text) -> std::string {
-            std::vector<double> values;
-            if (parseSettlements(text, values)) return "";
-            return "expected positive numbers (in / mm) separated by commas";
-          },
-          ""));
-  run->footer(
+  addBatchOptions(*run, given->batch, false);
+  run->footer(std::string(
       "Writes the report and plot data files named in names.dat; their names resolve\n"
       "relative to DIR. FILE and FOLDER resolve relative to the current folder.\n"
       "--html: one self-contained page of inline SVG, nothing fetched from the network,\n"
@@ -179,11 +152,30 @@ void addRunCommand(CLI::App& app, Console& console) {
       "--settlement: in for English runs, mm for SI; --settlement 10,25 --settlement 50.\n"
       "\n"
       "Exit status: 0 analysis complete; 1 stopped early (the reason on stderr and in the\n"
-      "report); 2 fatal input error (file:line: field: message on stderr); 64 usage error.");
-  run->callback([request, &console] {
-    for (const std::string& list : request->settlementLists)
-      parseSettlements(list, request->settlements);   // checked while parsing
-    console.status = runCommand(*request, console);
+      "report); 2 fatal input error (file:line: field: message on stderr); 64 usage error.\n"
+      "\n"
+      "With several DIRs, --jobs or --summary the folders run as a batch, as 'torva batch'\n"
+      "runs them (--html, --pdf and --csv take a single DIR; no folder may ask for its file\n"
+      "names on the console):\n") +
+      kBatchOptionsHelp + kBatchExitHelp);
+  run->callback([given, &console] {
+    const bool batch = given->folders.size() > 1 || given->batch.jobs != 0 || !given->batch.summaryPath.empty();
+    if (!batch) {
+      if (!given->folders.empty()) given->single.folder = given->folders.front();
+      given->single.settlements = settlementsOf(given->batch.settlementLists);
+      console.status = runCommand(given->single, console);
+      return;
+    }
+    const RunRequest& single = given->single;
+    if (!single.htmlPath.empty() || !single.pdfPath.empty() || !single.csvFolder.empty()) {
+      console.err << "torva: --html, --pdf and --csv take a single DIR without --jobs and --summary "
+                     "(see 'torva run --help')\n";
+      console.status = kUsageError;
+      return;
+    }
+    const std::vector<std::filesystem::path> folders(given->folders.begin(), given->folders.end());
+    console.status = runFolderBatch(folders.empty() ? std::vector<std::filesystem::path>{"."} : folders,
+                                    batchSettings(given->batch), console.out, console.err);
   });
 }
 

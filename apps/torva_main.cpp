@@ -26,7 +26,9 @@ int usageError(const CLI::App& app, const CLI::ParseError& error, std::ostream& 
     message = (option ? "unknown option '" : "unknown command '") + unplaced.front() + "'";
   }
   std::replace(message.begin(), message.end(), '\n', ' ');
-  if (!message.empty() && message[0] >= 'A' && message[0] <= 'Z') message[0] += 'a' - 'A';
+  // "The following ..." reads on after "torva: " in lower case; a name such as LIST stays as it is.
+  const auto upper = [&](std::size_t k) { return k < message.size() && message[k] >= 'A' && message[k] <= 'Z'; };
+  if (upper(0) && !upper(1)) message[0] += 'a' - 'A';
   err << "torva: " << message << " (see '" << command << " --help')\n";
   return torva::cli::kUsageError;
 }
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
 
   torva::cli::addRunCommand(app, console);
   torva::cli::addCheckCommand(app, console);
+  torva::cli::addBatchCommand(app, console);
   torva::cli::addImportCptCommand(app, console);
 
   if (argc == 2 && std::string(argv[1]) == "help") {

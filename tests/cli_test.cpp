@@ -1,7 +1,5 @@
 // The command-line tool: run, help, version and usage errors.
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_fixture.hpp"
 #include "formats/csv_export.hpp"
 #include "run_fixture.hpp"
 #include "torva/torva.hpp"
@@ -17,41 +16,10 @@ namespace torva {
 namespace {
 
 using testing::TempFolder;
-
-struct Outcome {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string quoted(const std::filesystem::path& p) {
-  std::string q = "'";   // appended, not "'" + ...: GCC 12 warns (-Wrestrict) on that temporary
-  q += p.string();
-  q += '\'';
-  return q;
-}
-
-// Runs the tool with `args` (already quoted for the shell), stdin from /dev/null.
-Outcome cli(const std::string& args, const std::string& in = "/dev/null") {
-  TempFolder capture;
-  std::string cmd = quoted(TORVA_CLI_PATH);
-  cmd += " " + args + " < " + in + " > " + quoted(capture / "out") + " 2> " + quoted(capture / "err");
-  const int status = std::system(cmd.c_str());
-  Outcome o;
-  o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  o.out = capture.read("out");
-  o.err = capture.read("err");
-  return o;
-}
-
-
-// The report without its time stamp line.
-std::string withoutDateLine(std::string report) {
-  const std::size_t at = report.find("Date:  ");
-  if (at == std::string::npos) return report;
-  const std::size_t end = report.find('\n', at);
-  return report.erase(at, end - at);
-}
+using testing::CliOutcome;
+using testing::runCli;
+using testing::shellQuoted;
+using testing::withoutDateLine;
 
 TEST(CliTool, HelpOfTheToolAndOfEachCommand) {
   struct Case {
@@ -65,18 +33,18 @@ TEST(CliTool, HelpOfTheToolAndOfEachCommand) {
   for (const Case& c : {Case{"--help", "Usage: torva [OPTIONS] SUBCOMMAND", tool},
                         Case{"-h", "Usage: torva [OPTIONS] SUBCOMMAND", tool},
                         Case{"help", "Usage: torva [OPTIONS] SUBCOMMAND", tool},
-                        Case{"run --help", "Usage: torva run [OPTIONS] [DIR]", run},
-                        Case{"run . -h", "Usage: torva run [OPTIONS] [DIR]", run},
+                        Case{"run --help", "Usage: torva run [OPTIONS] [DIR...]", run},
+                        Case{"run . -h", "Usage: torva run [OPTIONS] [DIR...]", run},
                         Case{"check --help", "Usage: torva check [OPTIONS] [DIR]",
                              {"file:line: field: expected", "Exit status"}}}) {
-    const Outcome o = cli(c.args);
+    const CliOutcome o = runCli(c.args);
     EXPECT_EQ(o.exitCode, 0) << c.args;
     EXPECT_EQ(o.err, "") << c.args;
     const std::size_t second = o.out.find('\n') + 1;
     EXPECT_EQ(o.out.substr(second, o.out.find('\n', second) - second), c.usage) << c.args;
     for (const char* word : c.words) EXPECT_NE(o.out.find(word), std::string::npos) << c.args << ": " << word;
   }
-  const Outcome v = cli("--version");
+  const CliOutcome v = runCli("--version");
   EXPECT_EQ(v.exitCode, 0);
   EXPECT_EQ(v.out, std::string("torva ") + versionString() + "\n");
 }
@@ -96,7 +64,8 @@ TEST(CliTool, UsageErrorsAreOneLineAndExit64) {
            Case{"launch", "torva: unknown command 'launch' (see 'torva --help')\n"},
            Case{"run --frobnicate",
                 "torva: the following argument was not expected: --frobnicate (see 'torva run --help')\n"},
-           Case{"run a b", "torva: the following argument was not expected: b (see 'torva run --help')\n"},
+           Case{"run a b --html x",
+                "torva: --html, --pdf and --csv take a single DIR without --jobs and --summary (see 'torva run --help')\n"},
            Case{"run --html", "torva: --html: 1 required FILE missing (see 'torva run --help')\n"},
            Case{"run --settlement",
                 "torva: --settlement: 1 required S missing (see 'torva run --help')\n"},
@@ -108,7 +77,7 @@ TEST(CliTool, UsageErrorsAreOneLineAndExit64) {
            Case{"check a b",
                 "torva: the following argument was not expected: b (see 'torva check --help')\n"},
        }) {
-    const Outcome o = cli(c.args);
+    const CliOutcome o = runCli(c.args);
     EXPECT_EQ(o.exitCode, 64) << c.args;
     EXPECT_EQ(o.out, "") << c.args;
     EXPECT_EQ(o.err, c.err) << c.args;
@@ -117,19 +86,19 @@ TEST(CliTool, UsageErrorsAreOneLineAndExit64) {
 
 TEST(CliTool, RunWithoutNamesFileSaysHowToStart) {
   TempFolder dir;
-  const Outcome o = cli("run " + quoted(dir.path()));
+  const CliOutcome o = runCli("run " + shellQuoted(dir.path()));
   EXPECT_EQ(o.exitCode, 2);
   EXPECT_NE(o.err.find("no names.dat in"), std::string::npos);
   EXPECT_NE(o.err.find("examples/english-pipe"), std::string::npos);
   EXPECT_EQ(dir.fileCount(), 0);
-  EXPECT_EQ(cli("run " + quoted(dir / "absent")).exitCode, 2);
+  EXPECT_EQ(runCli("run " + shellQuoted(dir / "absent")).exitCode, 2);
 }
 
 TEST(CliTool, RunDoesWhatTheEntryPointDoes) {
   TempFolder viaCli, viaApi;
   viaCli.copyExample("english-pipe");
   viaApi.copyExample("english-pipe");
-  const Outcome o = cli("run " + quoted(viaCli.path()));
+  const CliOutcome o = runCli("run " + shellQuoted(viaCli.path()));
   EXPECT_EQ(o.exitCode, 0) << o.err;
   EXPECT_NE(o.out.find("COMPUTATION IS PROCEEDING"), std::string::npos);
   RunOptions options;
@@ -145,7 +114,7 @@ TEST(CliTool, ExitCodeIsTheCompletionCode) {
   std::string input = dir.read("pipe24.inp");
   input.replace(input.find("1 5 10 0"), 8, "1 5.5 10 0");
   dir.write("pipe24.inp", input);
-  const Outcome o = cli("run " + quoted(dir.path()));
+  const CliOutcome o = runCli("run " + shellQuoted(dir.path()));
   EXPECT_EQ(o.exitCode, 2);
   EXPECT_EQ(o.err, "pipe24.inp:4: printInterval: expected an integer, found '5.5'\n");
 
@@ -154,7 +123,7 @@ TEST(CliTool, ExitCodeIsTheCompletionCode) {
   fallback.copyExample("si-pipe");
   fallback.write("names.dat", "0.1.0\nx\ny\n1\n");
   fallback.write("answers", "pipe610.inp\nasked.out\nasked.plt\n");
-  const Outcome f = cli("run " + quoted(fallback.path()), quoted(fallback / "answers"));
+  const CliOutcome f = runCli("run " + shellQuoted(fallback.path()), shellQuoted(fallback / "answers"));
   EXPECT_EQ(f.exitCode, 0) << f.err;
   EXPECT_NE(f.out.find("       ENTER A FILE NAME FOR YOUR OUTPUT FILE.\n ENTER >\n"), std::string::npos);
   EXPECT_TRUE(fallback.has("asked.out"));
@@ -188,8 +157,8 @@ TEST(CliTool, PageOrTableOverAFileOfTheRunIsRefused) {
 TEST(CliTool, RunTellsWhereEachFileWasWritten) {
   TempFolder dir;
   dir.copyExample("english-pipe");
-  const Outcome o = cli("run " + quoted(dir.path()) + " --html=" + quoted(dir / "a.html") +
-                        " --csv " + quoted(dir / "tables"));
+  const CliOutcome o = runCli("run " + shellQuoted(dir.path()) + " --html=" + shellQuoted(dir / "a.html") +
+                        " --csv " + shellQuoted(dir / "tables"));
   EXPECT_EQ(o.exitCode, 0) << o.err;
   EXPECT_EQ(o.err, "");
   std::string expected = "Report written to " + (dir / "pipe24.out").string() + "\n" +
@@ -203,7 +172,7 @@ TEST(CliTool, RunTellsWhereEachFileWasWritten) {
   EXPECT_EQ(o.out.substr(o.out.size() - expected.size()), expected);
   EXPECT_TRUE(dir.has("a.html"));
 
-  const Outcome spaced = cli("run " + quoted(dir.path()) + " --html " + quoted(dir / "b.html"));
+  const CliOutcome spaced = runCli("run " + shellQuoted(dir.path()) + " --html " + shellQuoted(dir / "b.html"));
   EXPECT_EQ(spaced.exitCode, 0) << spaced.err;
   EXPECT_EQ(dir.read("b.html"), dir.read("a.html"));
 }
@@ -215,7 +184,7 @@ TEST(CliTool, StoppedEarlyRunSaysWhyOnStandardError) {
   std::string input = dir.read("pipe24.inp");
   input.replace(input.find("80.0 0.0\n"), 9, "63.0 0.0\n");   // soil ends above tip + 2 D
   dir.write("pipe24.inp", input);
-  const Outcome o = cli("run " + quoted(dir.path()));
+  const CliOutcome o = runCli("run " + shellQuoted(dir.path()));
   EXPECT_EQ(o.exitCode, 1);
   const std::string why = "torva: the analysis stopped early: COMPUTATION DOES NOT PROCEED "
                           "BECAUSE THE DEEPEST SOIL PROFILE";
@@ -230,10 +199,10 @@ TEST(CliTool, StoppedEarlyRunSaysWhyOnStandardError) {
 TEST(CliTool, SettlementsGoToSummaryCsv) {
   TempFolder dir;
   dir.copyExample("si-pipe");
-  std::string args = "run " + quoted(dir.path());
-  args += " --csv " + quoted(dir / "tables");
+  std::string args = "run " + shellQuoted(dir.path());
+  args += " --csv " + shellQuoted(dir / "tables");
   args += " --settlement 5,10 --settlement 2.5";
-  const Outcome o = cli(args);
+  const CliOutcome o = runCli(args);
   ASSERT_EQ(o.exitCode, 0) << o.err;
   const std::string summary = dir.read("tables/summary.csv");
   const std::string header = summary.substr(0, summary.find('\n'));

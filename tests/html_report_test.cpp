@@ -323,7 +323,7 @@ TEST(Help, DocumentsEveryOption) {
                           "' run --help >> '" + (capture / "out").string() + "' 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   const std::string help = capture.read("out");
-  for (const char* word : {"run [OPTIONS] [DIR]", "check", "--html FILE", "--pdf FILE", "--csv FOLDER",
+  for (const char* word : {"run [OPTIONS] [DIR...]", "check", "--html FILE", "--pdf FILE", "--csv FOLDER",
                            "--settlement S", "--help", "--version", "summary.csv", "capacity.csv",
                            "load_settlement.csv",
                            "load_distribution.csv", "tz_curves.csv", "Exit status"})

@@ -5,30 +5,13 @@
 
 #include "formats/ground_column.hpp"
 #include "formats/page_style.hpp"
+#include "formats/page_units.hpp"
 #include "formats/summary.hpp"
+#include "formats/summary_table.hpp"
 #include "formats/svg_chart.hpp"
 
 namespace torva::formats {
 namespace {
-
-// Settlement values are held in in / m; the page shows in / mm.
-struct Units {
-  std::string length, force, stress, movement, transfer;
-  double movementScale = 1;
-};
-
-Units pageUnits(const AnalysisResults& r) {
-  const bool si = r.units.unitSystem == 2;
-  return {r.units.length, r.units.force, r.units.stress, si ? "mm" : r.units.movement,
-          r.units.transfer, si ? 1000.0 : 1.0};
-}
-
-std::string unitText(const std::string& u) { return u.empty() ? "" : " (" + u + ")"; }
-
-std::string number(double v, int decimals) { return fixedText(v, decimals); }
-
-// Forces to one decimal below 10000, whole above; lengths to two decimals.
-std::string force(double v) { return number(v, std::fabs(v) >= 10000 ? 0 : 1); }
 
 // What the capacities are called: "factored" once LRFD factors other than 1 apply.
 std::string capacityWord(const AnalysisResults& r) {
@@ -36,9 +19,6 @@ std::string capacityWord(const AnalysisResults& r) {
 }
 
 std::string methodLabel(const MethodCurves& m) { return m.shortName; }
-std::string methodTooltip(const MethodCurves& m) {
-  return "Method " + std::to_string(m.designMethod) + ": " + m.name;
-}
 
 // The depth axis shared by the soil column and every chart against depth: down to the pile tip,
 // or to the deepest capacity point when that is deeper.
@@ -139,12 +119,12 @@ std::string methodChart(const AnalysisResults& r, const MethodCurves& m, const A
   }
   if (!m.points.empty())
     c.xMarks.push_back({m.points.back().totalCapacity,
-                        (r.factors.factored() ? "factored " : "Qult ") + force(m.points.back().totalCapacity)});
+                        (r.factors.factored() ? "factored " : "Qult ") + forceText(m.points.back().totalCapacity)});
   c.series = {std::move(skin), std::move(tip), std::move(total)};
   return svgChart(c);
 }
 
-std::string loadSettlementChart(const AnalysisResults& r, const Units& u) {
+std::string loadSettlementChart(const AnalysisResults& r, const PageUnits& u) {
   ChartSpec c;
   c.title = "Load versus settlement";
   c.xLabel = "Load" + unitText(u.force);
@@ -161,13 +141,7 @@ std::string loadSettlementChart(const AnalysisResults& r, const Units& u) {
   return svgChart(c);
 }
 
-std::string movementText(double v, const Units& u) {
-  const double shown = v * u.movementScale;
-  const double a = std::fabs(shown);
-  return number(shown, a >= 10 ? 1 : a >= 1 ? 2 : a >= 0.1 ? 3 : 4) + " " + u.movement;
-}
-
-std::string distributionChart(const AnalysisResults& r, const Units& u) {
+std::string distributionChart(const AnalysisResults& r, const PageUnits& u) {
   ChartSpec c;
   c.title = "Load distribution along the pile";
   c.xLabel = "Load in the pile" + unitText(u.force);
@@ -181,7 +155,7 @@ std::string distributionChart(const AnalysisResults& r, const Units& u) {
   return svgChart(c);
 }
 
-std::string transferChart(const Units& u, const std::string& title,
+std::string transferChart(const PageUnits& u, const std::string& title,
                           const std::vector<TransferCurve>& curves) {
   ChartSpec c;
   c.title = title;
@@ -189,7 +163,7 @@ std::string transferChart(const Units& u, const std::string& title,
   c.yLabel = "Unit load transfer" + unitText(u.transfer);
   c.plotWidth = 380;
   for (const TransferCurve& t : curves) {
-    ChartSeries s{"no. " + std::to_string(t.number) + " at " + number(t.depth, 2) + " " + u.length +
+    ChartSeries s{"no. " + std::to_string(t.number) + " at " + fixedText(t.depth, 2) + " " + u.length +
                       (t.soilKind == 1 ? " sand" : " clay"),
                   {}, "", -1};
     for (const TransferPoint& p : t.points) s.points.push_back({p.movement * u.movementScale, p.transfer});
@@ -198,7 +172,7 @@ std::string transferChart(const Units& u, const std::string& title,
   return svgChart(c);
 }
 
-std::string tipCurveChart(const AnalysisResults& r, const Units& u) {
+std::string tipCurveChart(const AnalysisResults& r, const PageUnits& u) {
   ChartSpec c;
   c.title = "Tip load against tip movement (Q-z)";
   c.xLabel = "Tip movement" + unitText(u.movement);
@@ -214,91 +188,6 @@ void row(std::string& o, const char* name, const std::string& value) {
   o += "<tr><th>" + std::string(name) + "</th><td>" + escapeHtml(value) + "</td></tr>\n";
 }
 
-std::string factorsText(const RunSummary& s) {
-  const AppliedFactors& f = s.factors;
-  const std::string friction = f.frictionMin == f.frictionMax
-                                   ? number(f.frictionMin, 3)
-                                   : number(f.frictionMin, 3) + " to " + number(f.frictionMax, 3);
-  return "LRFD factors on unit friction " + friction + " along the pile, on unit bearing " +
-         number(f.bearingAtTip, 3) + " at the tip";
-}
-
-std::string headLoadCell(const HeadLoadAt& h, const AnalysisResults& r, const Units& u) {
-  if (h.withinCurve) return force(h.headLoad);
-  const LoadSettlementRow& last = r.loadSettlement.back();
-  return "<span class=\"beyond\" title=\"The computed load-settlement curve ends at " +
-         movementText(last.topMovement, u) + " under " + force(last.topLoad) + " " + u.force +
-         "\">beyond curve</span>";
-}
-
-void summarySection(std::string& o, const AnalysisResults& r, const RunSummary& s, const Units& u,
-                    const HtmlOptions& options) {
-  o += "<section class=\"summary\">\n<h2 id=\"summary\">Summary at the pile tip</h2>\n";
-  o += "<p class=\"basis\">Capacities are <strong>" + std::string(capacityBasis(s)) + "</strong>";
-  if (s.factored) o += ": " + escapeHtml(factorsText(s));
-  o += ".</p>\n";
-  if (s.methods.empty()) {
-    o += "<p class=\"note\">No capacity was computed in this run.</p>\n</section>\n";
-    return;
-  }
-  const std::string tipWord = r.tension ? "Self weight" : "End bearing";
-  const std::string capacityWord = s.factored ? "Factored capacity" : "Ultimate capacity";
-  o += "<table class=\"summary-table\">\n<thead><tr><th>No.</th><th>Method</th><th>Penetration<br>(" +
-       escapeHtml(u.length) + ")</th><th>Skin friction<br>(" + escapeHtml(u.force) + ")</th><th>" +
-       tipWord + "<br>(" + escapeHtml(u.force) + ")</th><th>" + capacityWord + "<br>(" +
-       escapeHtml(u.force) + ")</th>";
-  const bool headLoads = r.settlementPerformed && !options.settlements.empty();
-  for (double asked : options.settlements)
-    if (headLoads)
-      o += "<th>Head load at<br>" + escapeHtml(fixedText(asked, asked == std::floor(asked) ? 0 : 2)) + " " +
-           escapeHtml(u.movement) + " (" + escapeHtml(u.force) + ")</th>";
-  o += "</tr></thead>\n<tbody>\n";
-  for (std::size_t k = 0; k < s.methods.size(); ++k) {
-    const MethodSummary& m = s.methods[k];
-    const MethodCurves& curves = r.methods[k];
-    o += std::string("<tr") + (m.loadTransferMethod ? " class=\"load-transfer\"" : "") + ">";
-    o += "<td class=\"num\">" + std::to_string(m.designMethod) + "</td>";
-    o += "<td class=\"method\"><span title=\"" + escapeHtml(methodTooltip(curves)) + "\">" +
-         escapeHtml(m.shortName) + "</span>";
-    if (m.loadTransferMethod) o += " <span class=\"badge\" title=\"The method for unit load transfers\">load transfer</span>";
-    if (!m.selected) o += " <span class=\"unselected\" title=\"Computed but not selected: the report has no table of it\">(not selected)</span>";
-    o += "</td>";
-    o += "<td class=\"num\">" + number(m.penetration, 2) + "</td><td class=\"num\">" +
-         force(m.skinFriction) + "</td><td class=\"num\">" + force(m.tipResistance) +
-         (m.plugFlag == 2 ? "*" : "") + "</td><td class=\"num strong\">" +
-         force(m.ultimateCapacity) + "</td>";
-    if (headLoads) {
-      for (std::size_t j = 0; j < options.settlements.size(); ++j)
-        o += "<td class=\"num\">" + (j < m.headLoads.size() ? headLoadCell(m.headLoads[j], r, u) : std::string()) + "</td>";
-    }
-    o += "</tr>\n";
-  }
-  o += "</tbody>\n</table>\n";
-  bool plugFriction = false;
-  for (const MethodSummary& m : s.methods) plugFriction = plugFriction || m.plugFlag == 2;
-  if (plugFriction) o += "<p class=\"note\">* the tip is controlled by the friction of the soil plug.</p>\n";
-  if (!options.settlements.empty() && !r.settlementPerformed)
-    o += "<p class=\"note\">No head loads at the settlements asked for: the load-settlement analysis "
-         "was not performed in this run.</p>\n";
-  if (headLoads)
-    o += "<p class=\"note\">Head loads are read on the load-settlement curve of the pile head "
-         "(from no load at no movement, linear between the computed points); a settlement beyond "
-         "its last point has no value.</p>\n";
-  if (r.loadTransferMethod >= 1 && r.loadTransferMethod <= 9) {
-    const std::string name = r.loadTransferMethodName;
-    std::string shortName;
-    for (const MethodCurves& m : r.methods)
-      if (m.designMethod == r.loadTransferMethod) shortName = m.shortName;
-    o += "<p class=\"note\">Method for unit load transfers: <strong>" +
-         escapeHtml(shortName.empty() ? name : shortName) + "</strong> (method " +
-         std::to_string(r.loadTransferMethod) + "); how its skin and tip curves become t-z and Q-z curves: " +
-         "<a href=\"" + escapeHtml(options.methodsLink) + "#" + methodAnchor(r.loadTransferMethod) +
-         "\">docs/methods.md, " + escapeHtml(shortName) + "</a> and <a href=\"" +
-         escapeHtml(options.methodsLink) + "#" + methodAnchor(0) + "\">t-z and Q-z curves</a>.</p>\n";
-  }
-  o += "</section>\n";
-}
-
 }  // namespace
 
 std::string methodAnchor(int designMethod) {
@@ -306,7 +195,7 @@ std::string methodAnchor(int designMethod) {
 }
 
 std::string htmlReport(const AnalysisResults& r, const HtmlOptions& options) {
-  const Units u = pageUnits(r);
+  const PageUnits u = pageUnits(r);
   const RunSummary s = summarize(r, options.settlements);
   const std::string title = r.title.empty() ? std::string("TORVA analysis") : r.title;
   std::string o;
@@ -335,7 +224,7 @@ std::string htmlReport(const AnalysisResults& r, const HtmlOptions& options) {
   row(o, "Completion code", std::to_string(r.completionCode));
   o += "</table>\n";
 
-  summarySection(o, r, s, u, options);
+  o += summarySection(r, s, options);
 
   const std::vector<const MethodCurves*> printed = printedMethods(r);
   o += "<h2>The ground and the capacity</h2>\n";

@@ -1,0 +1,64 @@
+#include "batch_options.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include "command_support.hpp"
+#include "progress_bar.hpp"
+#include "run/shard.hpp"
+
+namespace torva::cli {
+
+const char* const kBatchOptionsHelp =
+    "--jobs: the analyses run on N threads of this process (default: the number of\n"
+    "cores); each writes the files a single run writes. Failures are named on stderr as\n"
+    "they happen; the last line counts the analyses completed, stopped and failed.\n"
+    "A progress line (done/total, rate, time left) is drawn when stderr is a terminal.\n"
+    "--summary: one CSV row per analysis and computed method, in list order: folder,\n"
+    "title, units, design_method, method, penetration, skin_friction, tip_resistance,\n"
+    "tip_kind (end_bearing, or self_weight in tension), ultimate_capacity at the tip,\n"
+    "capacity_basis (factored when LRFD factors apply), load_transfer_method,\n"
+    "completion_code, then head_load_at_S per --settlement S (in for English runs, mm\n"
+    "for SI; filled for the method for unit load transfers). Values are in the units of\n"
+    "each analysis. An analysis without results has one row with its code. The file is\n"
+    "replaced whole when all analyses are done.\n";
+
+const char* const kShardHelp =
+    "--shard I/N: only the I-th of N contiguous parts of the list (1 <= I <= N); the\n"
+    "summaries of 1/N ... N/N, joined in that order without their repeated header, are\n"
+    "the summary of the whole list.\n";
+
+const char* const kBatchExitHelp =
+    "Exit status: 0 when every analysis completed; 1 when some stopped early and none\n"
+    "failed; 2 when one failed or the summary could not be written; 64 usage error.";
+
+void addBatchOptions(CLI::App& command, BatchOptionValues& values, bool withShard) {
+  command.add_option("--jobs,-j", values.jobs, "Analyses at once (default: the number of cores)")
+      ->type_name("N")
+      ->check(CLI::Range(1u, 4096u).description(""));
+  command.add_option("--summary", values.summaryPath, "Write the summary table (CSV) to FILE")
+      ->type_name("FILE");
+  addSettlementOption(command, values.settlementLists, "Head load at settlement S in the summary");
+  if (withShard) {
+    command.add_option("--shard", values.shard, "Run only part I of N of the list")
+        ->type_name("I/N")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+              std::string error;
+              return parseShard(text, error) ? "" : error;
+            },
+            ""));
+  }
+}
+
+BatchSettings batchSettings(const BatchOptionValues& values) {
+  BatchSettings settings;
+  settings.jobs = values.jobs;
+  settings.summaryPath = values.summaryPath;
+  settings.settlements = settlementsOf(values.settlementLists);
+  std::string error;
+  if (const auto shard = parseShard(values.shard, error)) settings.shard = *shard;   // checked while parsing
+  settings.progress = stderrIsTerminal();
+  return settings;
+}
+
+}  // namespace torva::cli

@@ -1,0 +1,104 @@
+// Many analyses from the command line: `run DIR...` and `batch LIST`, their files against those
+// of single runs, list files, shards, usage errors and the progress line on a terminal.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli_fixture.hpp"
+#include "run_fixture.hpp"
+
+namespace torva {
+namespace {
+
+using testing::runCli;
+using testing::CliOutcome;
+using testing::shellQuoted;
+using testing::TempFolder;
+using testing::withoutDateLine;
+
+// The report and plot data file of every example, by a batch and by single runs.
+TEST(CliBatchCommands, FilesEqualThoseOfSingleRuns) {
+  const char* examples[] = {"english-pipe", "si-pipe", "uniform-clay", "offshore-si"};
+  TempFolder single, batch;
+  std::string list = "# the four examples\n\n";
+  for (const char* e : examples) {
+    single.copyExample(e, e);
+    batch.copyExample(e, e);
+    ASSERT_EQ(runCli("run " + shellQuoted(single / e)).exitCode, 0) << e;
+    list += std::string(e) + "\n";   // relative to the list file's folder
+  }
+  batch.write("list.txt", list);
+  const CliOutcome o = runCli("batch " + shellQuoted(batch / "list.txt") + " --jobs 3");
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(o.out, "4 completed, 0 stopped, 0 failed\n");
+  EXPECT_EQ(o.err, "") << "no progress line when stderr is not a terminal";
+  for (const char* e : examples) {
+    for (const auto& entry : std::filesystem::directory_iterator(single / e)) {
+      const std::string name = entry.path().filename().string();
+      const std::string mine = TempFolder::readFile(batch / e / name);
+      const std::string theirs = TempFolder::readFile(entry.path());
+      EXPECT_EQ(withoutDateLine(mine), withoutDateLine(theirs)) << e << "/" << name;
+    }
+  }
+}
+
+TEST(CliBatchCommands, RunSeveralFoldersAndListOnStandardInput) {
+  TempFolder dir;
+  dir.copyExample("english-pipe", "a");
+  dir.copyExample("si-pipe", "b");
+  const CliOutcome run = runCli("run " + shellQuoted(dir / "a") + " " + shellQuoted(dir / "missing") + " " + shellQuoted(dir / "b"));
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, "2 completed, 0 stopped, 1 failed\n");
+  EXPECT_NE(run.err.find("torva: " + (dir / "missing").string() + ": "), std::string::npos) << run.err;
+
+  // From standard input, with one shard of three; the summary holds that part only.
+  dir.write("list", (dir / "a").string() + "\n" + (dir / "b").string() + "\n" + (dir / "a").string() + "x\n");
+  const CliOutcome part = runCli("batch - --shard 2/3 --summary " + shellQuoted(dir / "s.csv"), shellQuoted(dir / "list"));
+  EXPECT_EQ(part.exitCode, 0) << part.err;
+  EXPECT_EQ(part.out, "1 completed, 0 stopped, 0 failed\n");
+  const std::string summary = dir.read("s.csv");
+  EXPECT_EQ(summary.find((dir / "a").string() + ","), std::string::npos);
+  EXPECT_NE(summary.find("\n" + (dir / "b").string() + ",\"OPEN-ENDED STEEL PIPE PILE 610 MM"), std::string::npos) << summary;
+
+  const CliOutcome none = runCli("batch " + shellQuoted(dir / "no-such-list"));
+  EXPECT_EQ(none.exitCode, 2);
+  EXPECT_NE(none.err.find("expected a readable list of folders"), std::string::npos);
+}
+
+TEST(CliBatchCommands, UsageErrors) {
+  struct Case {
+    const char* args;
+    const char* err;
+  };
+  for (const Case& c : {
+           Case{"batch", "torva: LIST is required (see 'torva batch --help')\n"},
+           Case{"batch l --shard 0/3", "torva: --shard: expected I/N with 1 <= I <= N, found '0/3' (see 'torva batch --help')\n"},
+           Case{"batch l --shard x", "torva: --shard: expected I/N with whole numbers, e.g. 3/8, found 'x' (see 'torva batch --help')\n"},
+           Case{"batch l --jobs 0", ""},
+           Case{"run a --shard 1/2", "torva: the following argument was not expected: --shard (see 'torva run --help')\n"},
+       }) {
+    const CliOutcome o = runCli(c.args);
+    EXPECT_EQ(o.exitCode, 64) << c.args;
+    EXPECT_EQ(o.out, "") << c.args;
+    if (*c.err) {
+      EXPECT_EQ(o.err, c.err) << c.args;
+    }
+  }
+}
+
+// On a terminal the progress line is drawn in place and cleared before the closing line.
+TEST(CliBatchCommands, ProgressLineOnATerminal) {
+  TempFolder dir;
+  dir.copyExample("english-pipe", "a");
+  dir.copyExample("si-pipe", "b");
+  const std::string command = std::string(TORVA_CLI_PATH) + " run " + (dir / "a").string() + " " +
+                              (dir / "b").string() + " --jobs 1";
+  const CliOutcome tty = testing::runShell("script -qec " + shellQuoted(command) + " /dev/null");
+  EXPECT_EQ(tty.exitCode, 0) << tty.err;
+  EXPECT_NE(tty.out.find("\r2/2 [##############################] "), std::string::npos) << tty.out;
+  EXPECT_NE(tty.out.find(" left\x1b[K\r\x1b[K2 completed, 0 stopped, 0 failed"), std::string::npos) << tty.out;
+}
+
+}  // namespace
+}  // namespace torva
