@@ -145,7 +145,7 @@ TEST(CliTool, PageOrTableOverAFileOfTheRunIsRefused) {
       dir.write("names.dat", "0.1.0\nx\ny\n1\npipe24.inp\npipe24.out\ncapacity.csv\npipe24.cpt\n");
     const std::string before = dir.read(c.clash);
     const int files = dir.fileCount();
-    const Outcome o = cli("run " + quoted(dir.path()) + " " + c.option + " " + quoted(dir / c.target));
+    const CliOutcome o = runCli("run " + shellQuoted(dir.path()) + " " + c.option + " " + shellQuoted(dir / c.target));
     EXPECT_EQ(o.exitCode, 2) << c.option << " " << c.target;
     EXPECT_NE(o.err.find("found the same file (it would be overwritten)"), std::string::npos) << o.err;
     EXPECT_EQ(dir.read(c.clash), before);
