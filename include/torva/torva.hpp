@@ -59,6 +59,8 @@ struct RunOptions {
   std::ostream* errors = nullptr;              // fatal input errors; none when null
   AnalysisResults* results = nullptr;          // filled with the results of the run when set
   std::vector<HostOutput> hostOutputs;         // checked against the files of the run
+  std::string* reportText = nullptr;           // when set: the text the run wrote to the report
+  std::string* plotText = nullptr;             // when set: the text written to the plot data file
 };
 
 // Runs one analysis from explicit file names.

@@ -106,6 +106,8 @@ class Run {
       results->reportFile = reportFile;
       results->plotFile = plotFile;
     }
+    if (ctx_.options.reportText) *ctx_.options.reportText = ctx_.report.text();
+    if (ctx_.options.plotText) *ctx_.options.plotText = ctx_.plot.text();
     return ctx_.completionCode;
   }
 
