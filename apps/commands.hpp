@@ -24,5 +24,6 @@ void addRunCommand(CLI::App& app, Console& console);
 void addCheckCommand(CLI::App& app, Console& console);
 void addBatchCommand(CLI::App& app, Console& console);
 void addImportCptCommand(CLI::App& app, Console& console);
+void addConvertCommand(CLI::App& app, Console& console);
 
 }  // namespace torva::cli

@@ -13,6 +13,7 @@
 #include "input/input_error.hpp"
 #include "model/context.hpp"
 #include "run_fixture.hpp"
+#include "torva/input.hpp"
 
 namespace torva {
 namespace {
@@ -288,7 +289,12 @@ TEST(ImportedCptProfile, ClassicTextReadsBackExactly) {
   ImportedCpt c;
   c.depth = {0.0, 0.1, 1.0 / 3.0};
   c.coneResistance = {0.0, 1230.0, 1e-7};
-  EXPECT_EQ(classicCptText(c), "0 3\n0 0\n0.1 1230\n0.3333333333333333 1e-07\n");
+  c.line = {7, 8, 10};
+  const CptData data = cptDataOf(c, "x.ags");
+  EXPECT_EQ(data.source.lineOf("points[2].coneResistance"), 10);
+  const std::string text = writeCptProfile(data);
+  EXPECT_EQ(text, "0 3\n0 0\n0.1 1230\n0.3333333333333333 1e-07\n");
+  EXPECT_EQ(readCptProfile(text).points, data.points);
   EXPECT_EQ(cptFormatOfFile("a/B.AGS"), CptFormat::kAgs4);
   EXPECT_EQ(cptFormatOfFile("b.gef"), CptFormat::kGef);
   EXPECT_EQ(cptFormatOfFile("c.cpt"), CptFormat::kClassic);
