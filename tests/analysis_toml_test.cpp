@@ -366,6 +366,17 @@ TEST(AnalysisToml, CptSourceFromAnExchangeFile) {
   EXPECT_NE(written.find("[cpt]\nfile = \"site-si.ags\"\nlocation = \"CPT02\"\n"), std::string::npos);
 }
 
+// Points written in the file are checked as a CPT data file's are, at their line in the file.
+TEST(AnalysisToml, InlinePointsAreCheckedAtTheirLine) {
+  const TomlAnalysis a = loadAnalysisToml(std::string(kMinimal) + "[cpt]\ndepth = [0, 2,\n  1]\n"
+                                          "coneResistance = [5, 6, 7]\n", "a.toml", ".");
+  const std::vector<InputProblem> problems = validateInput(a.input, a.cpt);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].file, "a.toml");
+  EXPECT_EQ(problems[0].line, 28);
+  EXPECT_EQ(problems[0].path, "points[2].depth");
+}
+
 TEST(AnalysisToml, WriterRefusesWhatNoTomlFileHolds) {
   TomlAnalysis a = loadAnalysisToml(kMinimal, "a.toml", ".");
   a.input.titles.designer = "caf\xE9";   // Latin-1, not UTF-8

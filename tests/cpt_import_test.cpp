@@ -257,6 +257,10 @@ TEST(GefCpt, FaultsOfRealFilesNameFileLineAndKeyword) {
        "g.gef:4: #TESTID: expected the test CPT-18, found CPT-17"},
       {"an AGS4 file read as GEF", sample("site-english.ags"), si(),
        "g.gef:1: expected a header line #KEYWORD= ... or #EOH=, found \"\"GROUP\",\"SCPT\"\""},
+      {"a count no file has", replaced(base, "#COLUMN= 5", "#COLUMN= 1e300"), si(),
+       "g.gef:5: #COLUMN: expected a whole number from 0 to 1000000000, found \"1e300\""},
+      {"column 0", "#GEFID= 1, 1, 0\n#COLUMNINFO= 0, m, length, 1\n#COLUMNINFO= 1, MPa, qc, 2\n#EOH=\n0.5 1\n", si(),
+       "g.gef:2: #COLUMNINFO: expected a column number from 1, found 0"},
       {"no #GEFID", replaced(base, "#GEFID= 1, 1, 0", "#FILEDATE= 2024, 5, 1"), si(),
        "g.gef:1: #GEFID: expected a GEF file starting with #GEFID=, found #FILEDATE"},
   };

@@ -70,6 +70,7 @@ class TomlReader {
     problems_.emplace_back(file_, line, field, message);
   }
   void add(const InputError& e) { problems_.push_back(e); }
+  const std::string& file() const { return file_; }
 
   // Every key of `t` must be one of `known`.
   void checkKeys(const toml::table& t, const std::string& prefix, std::string_view tableName,
@@ -305,6 +306,7 @@ void readCpt(TomlReader& r, const toml::table* t, TomlAnalysis& a, const fs::pat
                 "expected " + std::to_string(z.size()) + " values as cpt.depth has, found " + std::to_string(qc.size()));
       return;
     }
+    a.cpt.source.file = r.file();   // the points are checked at their lines in this file
     for (std::size_t k = 0; k < z.size(); ++k) {
       a.cpt.points.push_back(CptPoint{z[k], qc[k]});
       const std::string point = "points[" + std::to_string(k) + "].";
