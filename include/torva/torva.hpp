@@ -50,7 +50,15 @@ struct RunOptions {
   std::istream* consoleInput = nullptr;        // answers to the file-name prompts
   std::ostream* errors = nullptr;              // fatal input errors; none when null
   AnalysisResults* results = nullptr;          // filled with the results of the run when set
+  // Each output file reaches the disk (fsync) before it replaces the old one. A host running
+  // many analyses may set this false and sync once when all are done (syncWrittenFiles): the
+  // files still replace the old ones whole, and the syncs no longer dominate the run time.
+  bool syncEachFile = true;
 };
+
+// Flushes every file written so far to the disk: the end of a batch of runs without
+// syncEachFile.
+void syncWrittenFiles();
 
 // Runs one analysis from explicit file names.
 int32_t runAnalysis(const RunFiles& files, const RunOptions& options);
