@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
   torva::cli::addRunCommand(app, console);
   torva::cli::addCheckCommand(app, console);
   torva::cli::addBatchCommand(app, console);
+  torva::cli::addSweepCommand(app, console);
   torva::cli::addImportCptCommand(app, console);
 
   if (argc == 2 && std::string(argv[1]) == "help") {

@@ -3,8 +3,8 @@
 // (which sets TORVA_REGENERATE_GOLDEN=1); a difference here is a changed output, never a test to
 // refresh.
 //
-// A new example folder under examples/ is picked up by itself (its golden files must be generated
-// once); a new benchmark case is one row of kBenchCases.
+// A new example folder under examples/ (one with names.dat) is picked up by itself (its golden
+// files must be generated once); a new benchmark case is one row of kBenchCases.
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,8 @@ std::vector<GoldenCase> allCases() {
   std::vector<GoldenCase> cases;
   std::vector<std::string> examples;
   for (const auto& entry : fs::directory_iterator(fs::path(TORVA_SOURCE_DIR) / "examples"))
-    if (entry.is_directory()) examples.push_back(entry.path().filename().string());
+    if (entry.is_directory() && fs::exists(entry.path() / "names.dat"))   // an analysis folder
+      examples.push_back(entry.path().filename().string());
   std::sort(examples.begin(), examples.end());
   for (const std::string& e : examples) cases.push_back({e, e, {}});
   for (const BenchCase& b : kBenchCases) cases.push_back({b.name, "", b});

@@ -244,6 +244,13 @@ TEST(HtmlReport, StoppedRunShowsItsReasonFirst) {
   ASSERT_NE(at, std::string::npos);
   EXPECT_NE(page.find(r.stopReason, at), std::string::npos);
   EXPECT_LT(at, page.find("Summary at the pile tip"));
+
+  // Stopped before any capacity: the ground alone, no empty capacity chart.
+  r.methods.clear();
+  const std::string ground = formats::htmlReport(r);
+  EXPECT_NE(ground.find("No capacity was computed in this run."), std::string::npos);
+  EXPECT_EQ(count(ground, "class=\"soil-layer\""), 2);
+  EXPECT_EQ(ground.find("against penetration"), std::string::npos);
 }
 
 TEST(HtmlReport, SiMovementsInMillimetres) {

@@ -50,6 +50,8 @@ struct RunOptions {
   std::istream* consoleInput = nullptr;        // answers to the file-name prompts
   std::ostream* errors = nullptr;              // fatal input errors; none when null
   AnalysisResults* results = nullptr;          // filled with the results of the run when set
+  std::string* reportText = nullptr;           // when set: the text the run wrote to the report
+  std::string* plotText = nullptr;             // when set: the text written to the plot data file
   // Each output file reaches the disk (fsync) before it replaces the old one. A host running
   // many analyses may set this false and sync once when all are done (syncWrittenFiles): the
   // files still replace the old ones whole, and the syncs no longer dominate the run time.

@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "formats/result_tables.hpp"
 #include "torva/results.hpp"
 
 namespace torva::formats {
+
+// A table as CSV: the column names, then one line per row.
+std::string tableCsv(const ResultTable& table);
 
 // capacity.csv: long format, one row per printed method and penetration point; the method by
 // its short name and number, the report table's title in a column of its own.

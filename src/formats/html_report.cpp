@@ -89,11 +89,12 @@ bool coneSpec(const AnalysisResults& r, const AxisTicks& depth, ChartSpec& c) {
 std::string groundFigure(const AnalysisResults& r) {
   const AxisTicks depth = depthAxis(r);
   const ChartSpec capacity = capacitySpec(r, depth);
-  std::vector<Panel> panels = {soilColumnPanel(r, depth, 40, capacity.plotHeight),
-                               chartPanel(capacity, 40)};
+  std::vector<Panel> panels = {soilColumnPanel(r, depth, 40, capacity.plotHeight)};
+  // A run that stopped before the capacities still shows its ground.
+  if (!capacity.series.empty()) panels.push_back(chartPanel(capacity, 40));
   ChartSpec cone;
   if (coneSpec(r, depth, cone)) panels.push_back(chartPanel(cone, 40));
-  return svgFigure("Soil profile and ultimate capacity against depth", panels, "chart figure-ground");
+  return svgFigure("Soil profile and capacity against depth", panels, "chart figure-ground");
 }
 
 // Skin friction, tip and ultimate capacity of one method on the x scale shared by all methods.

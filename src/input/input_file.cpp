@@ -1,60 +1,116 @@
 #include "input/input_file.hpp"
 
 #include <algorithm>
-#include <charconv>
+#include <utility>
 #include <vector>
 
-#include "model/single.hpp"
+#include "input/input_rules.hpp"
 #include "input/list_reader.hpp"
+#include "model/single.hpp"
 
 namespace torva {
 namespace {
 
-using Fields = std::vector<ListField>;
+// One field of a record: its dotted name and the reader's field.
+struct Slot {
+  std::string path;
+  ListField field;
+};
 
-// The shortest text that reads back as the value (independent of the host's locale).
-std::string numberText(double v) {
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : std::string("?");
+Slot real(std::string path, std::string label, double& target) {
+  return {std::move(path), realField(std::move(label), target)};
+}
+Slot integer(std::string path, std::string label, int& target) {
+  return {std::move(path), intField(std::move(label), target)};
+}
+// A field whose message name is the last part of its dotted name.
+Slot groupReal(const std::string& group, const char* name, double& target) {
+  return real(group + "." + name, std::string(name), target);
+}
+Slot groupInteger(const std::string& group, const char* name, int& target) {
+  return integer(group + "." + name, std::string(name), target);
 }
 
-std::string rowField(int row, const char* name) {
-  return "soil row " + std::to_string(row) + " " + name;
-}
-
-// A count read from the file, checked against its limit before anything is written.
-void checkCountLimit(const ListReader& r, const ListField& f, int count, int limit) {
-  if (count > limit) {
-    r.fail(f.line, f.name, "expected at most " + std::to_string(limit) + ", found " + std::to_string(count));
+// The list reader, keeping the line of every field in the source.
+class SourceReader {
+ public:
+  SourceReader(std::string_view text, const std::string& fileName, InputSource& source)
+      : reader_(text, fileName), source_(source) {
+    source_.file = fileName;
+    source_.lines.clear();
   }
+
+  std::string title(const std::string& path, std::string_view label) {
+    source_.lines[path] = reader_.nextLine();
+    return reader_.readText(kTitleWidth, label);
+  }
+
+  // Reads one record into its slots; the fields keep their lines for the reader's checks.
+  const std::vector<ListField>& record(std::vector<Slot> slots) {
+    fields_.clear();
+    for (Slot& s : slots) fields_.push_back(std::move(s.field));
+    const int start = reader_.nextLine();
+    reader_.readRecord(fields_);
+    // A field a slash or a null left unchanged belongs to the line the record started on.
+    for (std::size_t k = 0; k < slots.size(); ++k) {
+      source_.lines[std::move(slots[k].path)] = fields_[k].given ? fields_[k].line : start;
+    }
+    return fields_;
+  }
+
+  // Throws the reader's error for the field when the message is not empty.
+  void check(const ListField& f, const std::string& message) const {
+    if (!message.empty()) reader_.fail(f.line, f.name, message);
+  }
+
+ private:
+  ListReader reader_;
+  InputSource& source_;
+  std::vector<ListField> fields_;
+};
+
+std::string item(const char* list, int k) { return std::string(list) + "[" + std::to_string(k) + "]"; }
+
+// Records 10a and 10b of soil row i (counting from 1).
+void readSoilRow(SourceReader& r, SoilRow& s, int i) {
+  const std::string path = item("soil", i - 1);
+  const std::string label = "soil row " + std::to_string(i) + " ";
+  auto col = [&](const char* name, double& v) { return real(path + "." + name, label + name, v); };
+  r.record({col("depth", s.depth), col("soilType", s.soilType),
+            col("lateralEarthPressure", s.lateralEarthPressure),
+            col("effectiveUnitWeight", s.effectiveUnitWeight), col("frictionAngle", s.frictionAngle),
+            col("bearingCapacityFactor", s.bearingCapacityFactor)});
+  r.record({col("maxUnitFriction", s.maxUnitFriction), col("maxUnitBearing", s.maxUnitBearing),
+            col("undrainedShearStrength", s.undrainedShearStrength),
+            col("remoldedShearStrength", s.remoldedShearStrength), col("blowCount", s.blowCount),
+            col("plasticityIndex", s.plasticityIndex), col("coneResistance", s.coneResistance),
+            col("userUnitFriction", s.userUnitFriction), col("userUnitBearing", s.userUnitBearing),
+            col("lrfdFrictionFactor", s.lrfdFrictionFactor),
+            col("lrfdBearingFactor", s.lrfdBearingFactor),
+            col("tipMovementParameter", s.tipMovementParameter)});
 }
 
-// Records 10a and 10b of one soil row, with the reader's conversions and defaults.
-void readSoilRow(ListReader& r, AnalysisContext& ctx, int i) {
-  SoilLayer& s = ctx.soil.rows[i];
-  s.frictionLimitDefaulted = false;
-  s.bearingLimitDefaulted = false;
-  Fields a{realField(rowField(i, "depth"), s.depth),
-           realField(rowField(i, "soilType"), s.soilType),
-           realField(rowField(i, "lateralEarthPressure"), s.lateralEarthPressure),
-           realField(rowField(i, "effectiveUnitWeight"), s.effectiveUnitWeight),
-           realField(rowField(i, "frictionAngle"), s.frictionAngle),
-           realField(rowField(i, "bearingCapacityFactor"), s.bearingCapacityFactor)};
-  r.readRecord(a);
-  Fields b{realField(rowField(i, "maxUnitFriction"), s.maxUnitFriction),
-           realField(rowField(i, "maxUnitBearing"), s.maxUnitBearing),
-           realField(rowField(i, "undrainedShearStrength"), s.undrainedShearStrength),
-           realField(rowField(i, "remoldedShearStrength"), s.remoldedShearStrength),
-           realField(rowField(i, "blowCount"), s.blowCount),
-           realField(rowField(i, "plasticityIndex"), s.plasticityIndex),
-           realField(rowField(i, "coneResistance"), s.coneResistance),
-           realField(rowField(i, "userUnitFriction"), s.userUnitFriction),
-           realField(rowField(i, "userUnitBearing"), s.userUnitBearing),
-           realField(rowField(i, "lrfdFrictionFactor"), s.lrfdFrictionFactor),
-           realField(rowField(i, "lrfdBearingFactor"), s.lrfdBearingFactor),
-           realField(rowField(i, "tipMovementParameter"), s.tipMovementParameter)};
-  r.readRecord(b);
+// One soil row into the context, with the reader's conversions and defaults.
+void applySoilRow(AnalysisContext& ctx, const SoilRow& in, SoilLayer& s) {
+  s = SoilLayer{};
+  s.depth = in.depth;
+  s.soilType = in.soilType;
+  s.lateralEarthPressure = in.lateralEarthPressure;
+  s.effectiveUnitWeight = in.effectiveUnitWeight;
+  s.frictionAngle = in.frictionAngle;
+  s.bearingCapacityFactor = in.bearingCapacityFactor;
+  s.maxUnitFriction = in.maxUnitFriction;
+  s.maxUnitBearing = in.maxUnitBearing;
+  s.undrainedShearStrength = in.undrainedShearStrength;
+  s.remoldedShearStrength = in.remoldedShearStrength;
+  s.blowCount = in.blowCount;
+  s.plasticityIndex = in.plasticityIndex;
+  s.coneResistance = in.coneResistance;
+  s.userUnitFriction = in.userUnitFriction;
+  s.userUnitBearing = in.userUnitBearing;
+  s.lrfdFrictionFactor = in.lrfdFrictionFactor;
+  s.lrfdBearingFactor = in.lrfdBearingFactor;
+  s.tipMovementParameter = in.tipMovementParameter;
 
   // A SAND row carries its blow count in the remolded-strength column.
   if (s.soilType == 1.0) {
@@ -82,42 +138,141 @@ void readSoilRow(ListReader& r, AnalysisContext& ctx, int i) {
   }
 }
 
+// A list longer than the context holds; the checks of the values refuse it first.
+void checkRoom(const std::string& file, const char* field, std::size_t count, int limit) {
+  if (count > static_cast<std::size_t>(limit)) {
+    throw InputError{file, 0, field, countLimitProblem(static_cast<long long>(count), limit)};
+  }
+}
+
 }  // namespace
 
-void readInputFile(AnalysisContext& ctx, const std::string& text, const std::string& fileName) {
-  ListReader r(text, fileName);
-  PileProperties& pile = ctx.pile;
-  MethodSelection& m = ctx.methods;
+AnalysisInput readInput(std::string_view text, const std::string& fileName) {
+  AnalysisInput in;
+  SourceReader r(text, fileName, in.source);
+  PileInput& pile = in.pile;
+  MethodInput& m = in.methods;
+  const std::string P = "pile";
+  const std::string M = "methods";
 
   // Records 1-3: the titles.
-  ctx.titles.title = r.readText(72, "title");
-  ctx.titles.designer = r.readText(72, "designer");
-  ctx.titles.jobNumber = r.readText(72, "jobNumber");
+  in.titles.title = r.title("titles.title", "title");
+  in.titles.designer = r.title("titles.designer", "designer");
+  in.titles.jobNumber = r.title("titles.jobNumber", "jobNumber");
 
   // Record 4.
   int rowCount = 0;
-  Fields rec4{intField("UnitSystem", ctx.unitSystem), intField("printInterval", ctx.output.printInterval),
-              intField("number of soil rows", rowCount), intField("endCondition", pile.endCondition)};
-  r.readRecord(rec4);
-  if (ctx.unitSystem != kEnglish && ctx.unitSystem != kSI) {
-    r.fail(rec4[0].line, rec4[0].name,
-           "expected 1 (English) or 2 (SI), found " + std::to_string(ctx.unitSystem));
+  const auto& rec4 = r.record({integer("unitSystem", "UnitSystem", in.unitSystem),
+                               integer("output.printInterval", "printInterval", in.output.printInterval),
+                               integer("soil", "number of soil rows", rowCount),
+                               groupInteger(P, "endCondition", pile.endCondition)});
+  r.check(rec4[0], unitSystemProblem(in.unitSystem));
+  r.check(rec4[1], printIntervalProblem(in.output.printInterval));
+  r.check(rec4[2], soilRowCountProblem(rowCount));
+
+  // Records 5 to 9.
+  r.record({groupReal(P, "perimeter", pile.perimeter), groupReal(P, "tipArea", pile.tipArea),
+            groupReal(P, "outsideDiameter", pile.outsideDiameter), groupReal(P, "insideDiameter", pile.insideDiameter),
+            groupReal(P, "elasticModulus", pile.elasticModulus), groupReal(P, "totalLength", pile.totalLength),
+            groupReal(P, "stickupLength", pile.stickupLength)});
+  r.record({groupReal(P, "enhancedEndLength", pile.enhancedEndLength),
+            groupReal(P, "enhancedEndInsideDiameter", pile.enhancedEndInsideDiameter),
+            groupReal(P, "batterAngle", pile.batterAngle)});
+  const auto& rec7 = r.record({groupReal(P, "zeroFrictionLength", pile.zeroFrictionLength),
+                               groupReal(P, "lengthIncrement", pile.lengthIncrement),
+                               groupInteger(P, "pileType", pile.pileType), groupReal(P, "taperAngle", pile.taperAngle),
+                               groupInteger(M, "loadTransferMethod", m.loadTransferMethod),
+                               groupInteger(M, "cptMethods", m.cptMethods),
+                               groupInteger(M, "reducedSideFriction", m.reducedSideFriction)});
+  r.check(rec7[1], lengthIncrementProblem(pile.lengthIncrement));
+  std::vector<Slot> rec8;
+  for (int k = 1; k <= 9; ++k) {
+    rec8.push_back(integer(item("methods.methodOn", k - 1), item("methodOn", k), m.methodOn[k - 1]));
   }
-  if (ctx.output.printInterval < 1) {
-    r.fail(rec4[1].line, rec4[1].name,
-           "expected at least 1, found " + std::to_string(ctx.output.printInterval));
-  }
-  checkCountLimit(r, rec4[2], rowCount, kMaxSoilRows);
-  if (rowCount < 2) {
-    r.fail(rec4[2].line, rec4[2].name, "expected at least 2, found " + std::to_string(rowCount));
+  r.record(std::move(rec8));
+  r.record({real("bottomDepth", "bottomDepth", in.bottomDepth),
+            groupReal(P, "crossSectionArea", pile.crossSectionArea)});
+
+  // Records 10a/10b: the soil table.
+  in.soil.resize(static_cast<std::size_t>(rowCount));
+  for (int i = 1; i <= rowCount; ++i) readSoilRow(r, in.soil[i - 1], i);
+
+  // Record 11: depths of the verification t-z curves.
+  int verificationSwitch = 0;
+  r.record({integer("verificationDepths", "t-z verification switch", verificationSwitch)});
+  if (verificationSwitch == 1) {
+    int depthCount = 0;
+    const auto& rec11a =
+        r.record({integer("verificationDepths", "number of verification depths", depthCount)});
+    r.check(rec11a[0], countLimitProblem(depthCount, kMaxVerificationDepths));
+    in.verificationDepths.resize(static_cast<std::size_t>(std::max(depthCount, 0)));
+    for (int k = 1; k <= depthCount; ++k) {
+      r.record({real(item("verificationDepths", k - 1), "verification depth " + std::to_string(k),
+                     in.verificationDepths[k - 1])});
+    }
   }
 
-  // Record 5.
-  Fields rec5{realField("perimeter", pile.perimeter), realField("tipArea", pile.tipArea),
-              realField("outsideDiameter", pile.outsideDiameter), realField("insideDiameter", pile.insideDiameter),
-              realField("elasticModulus", pile.elasticModulus), realField("totalLength", pile.totalLength),
-              realField("stickupLength", pile.stickupLength)};
-  r.readRecord(rec5);
+  // Records 12 to 15.
+  r.record({groupInteger("load", "loadingType", in.load.loadingType),
+            groupReal("load", "tensionReductionFactor", in.load.tensionReductionFactor)});
+  r.record({groupInteger(M, "icpDrainedClay", m.icpDrainedClay), groupInteger(P, "plugCondition", pile.plugCondition),
+            groupInteger(M, "longPileOption", m.longPileOption)});
+  int areaRows = 0;
+  const auto& rec14 = r.record({integer("areaTable", "number of area rows", areaRows),
+                                groupInteger(P, "areaMode", pile.areaMode)});
+  r.check(rec14[0], countLimitProblem(areaRows, kMaxAreaRows));
+  in.areaTable.resize(static_cast<std::size_t>(std::max(areaRows, 0)));
+  for (int k = 1; k <= areaRows; ++k) {
+    const std::string path = item("areaTable", k - 1);
+    const std::string label = "area row " + std::to_string(k) + " ";
+    AreaRow& row = in.areaTable[k - 1];
+    r.record({real(path + ".distance", label + "distance", row.distance),
+              real(path + ".area", label + "area", row.area)});
+  }
+  r.record({groupInteger(M, "criticalDepthMethod", m.criticalDepthMethod), groupReal(M, "criticalDepth", m.criticalDepth)});
+  // Nothing after record 15 is read.
+  return in;
+}
+
+CptData readCptProfile(std::string_view text, const std::string& fileName) {
+  CptData cpt;
+  SourceReader r(text, fileName, cpt.source);
+  int pointCount = 0;
+  const auto& rec1 = r.record({integer("reserved", "reserved number", cpt.reserved),
+                               integer("points", "number of CPT points", pointCount)});
+  r.check(rec1[1], countLimitProblem(pointCount, kMaxCptPoints));
+  cpt.points.resize(static_cast<std::size_t>(std::max(pointCount, 0)));
+  for (int k = 1; k <= pointCount; ++k) {
+    const std::string path = item("points", k - 1);
+    const std::string label = "CPT point " + std::to_string(k) + " ";
+    CptPoint& p = cpt.points[k - 1];
+    r.record({real(path + ".depth", label + "depth", p.depth),
+              real(path + ".coneResistance", label + "coneResistance", p.coneResistance)});
+  }
+  return cpt;
+}
+
+void applyInput(AnalysisContext& ctx, const AnalysisInput& in) {
+  const std::string& file = in.source.file;
+  checkRoom(file, "number of soil rows", in.soil.size(), kMaxSoilRows);
+  checkRoom(file, "number of verification depths", in.verificationDepths.size(), kMaxVerificationDepths);
+  checkRoom(file, "number of area rows", in.areaTable.size(), kMaxAreaRows);
+
+  ctx.titles = in.titles;
+  ctx.unitSystem = in.unitSystem;
+  ctx.output = in.output;
+
+  PileProperties& pile = ctx.pile;
+  const PileInput& p = in.pile;
+  pile.pileType = p.pileType;
+  pile.endCondition = p.endCondition;
+  pile.perimeter = p.perimeter;
+  pile.tipArea = p.tipArea;
+  pile.outsideDiameter = p.outsideDiameter;
+  pile.insideDiameter = p.insideDiameter;
+  pile.elasticModulus = p.elasticModulus;
+  pile.totalLength = p.totalLength;
+  pile.stickupLength = p.stickupLength;
   pile.tipAreaAsRead = pile.tipArea;
   pile.outsideDiameterAsRead = pile.outsideDiameter;
   if (ctx.english()) pile.tipArea /= 144.0;   // in2 to ft2
@@ -126,92 +281,65 @@ void readInputFile(AnalysisContext& ctx, const std::string& text, const std::str
     pile.outsideDiameter = pile.perimeter / kPiEquivalent;
     pile.insideDiameter = 0;
   }
-
-  // Record 6.
-  Fields rec6{realField("enhancedEndLength", pile.enhancedEndLength),
-              realField("enhancedEndInsideDiameter", pile.enhancedEndInsideDiameter),
-              realField("batterAngle", pile.batterAngle)};
-  r.readRecord(rec6);
+  pile.enhancedEndLength = p.enhancedEndLength;
+  pile.enhancedEndInsideDiameter = p.enhancedEndInsideDiameter;
+  pile.batterAngle = p.batterAngle;
   if (pile.enhancedEndLength < 1e-5) {
     // No enhanced end: the whole pile has the internal diameter of its section.
     pile.enhancedEndInsideDiameter = pile.insideDiameter;
     pile.enhancedEndLength = pile.totalLength - 1e-7;
   }
+  pile.zeroFrictionLength = p.zeroFrictionLength;
+  pile.lengthIncrement = p.lengthIncrement;
+  pile.taperAngle = p.taperAngle;
+  pile.plugCondition = p.plugCondition;
+  pile.crossSectionArea = p.crossSectionArea;
+  pile.areaMode = p.areaMode;
 
-  // Records 7, 8, 9.
-  Fields rec7{realField("zeroFrictionLength", pile.zeroFrictionLength),
-              realField("lengthIncrement", pile.lengthIncrement), intField("pileType", pile.pileType),
-              realField("taperAngle", pile.taperAngle), intField("loadTransferMethod", m.loadTransferMethod),
-              intField("cptMethods", m.cptMethods), intField("reducedSideFriction", m.reducedSideFriction)};
-  r.readRecord(rec7);
-  if (!(pile.lengthIncrement > 0)) {
-    r.fail(rec7[1].line, rec7[1].name, "expected a positive length, found " + numberText(pile.lengthIncrement));
+  MethodSelection& m = ctx.methods;
+  m.methodOn[0] = 0;
+  for (int k = 1; k <= 9; ++k) m.methodOn[k] = in.methods.methodOn[k - 1];
+  m.loadTransferMethod = in.methods.loadTransferMethod;
+  m.cptMethods = in.methods.cptMethods;
+  m.reducedSideFriction = in.methods.reducedSideFriction;
+  m.icpDrainedClay = in.methods.icpDrainedClay;
+  m.longPileOption = in.methods.longPileOption;
+  m.criticalDepthMethod = in.methods.criticalDepthMethod;
+  m.criticalDepth = in.methods.criticalDepth;
+
+  ctx.soil.bottomDepth = in.bottomDepth;
+  ctx.soil.waterTableDepth = kNoWaterTable;
+  ctx.soil.rowCount = static_cast<int>(in.soil.size());
+  for (int i = 1; i <= ctx.soil.rowCount; ++i) applySoilRow(ctx, in.soil[i - 1], ctx.soil.rows[i]);
+
+  ctx.verification.count = static_cast<int>(in.verificationDepths.size());
+  for (int k = 1; k <= ctx.verification.count; ++k) ctx.verification.depth[k] = in.verificationDepths[k - 1];
+
+  ctx.load = in.load;
+  ctx.areaTable.rowCount = static_cast<int>(in.areaTable.size());
+  for (int k = 1; k <= ctx.areaTable.rowCount; ++k) {
+    ctx.areaTable.distance[k] = in.areaTable[k - 1].distance;
+    ctx.areaTable.area[k] = in.areaTable[k - 1].area;
   }
-  Fields rec8;
-  for (int k = 1; k <= 9; ++k) rec8.push_back(intField("methodOn[" + std::to_string(k) + "]", m.methodOn[k]));
-  r.readRecord(rec8);
-  Fields rec9{realField("bottomDepth", ctx.soil.bottomDepth), realField("crossSectionArea", pile.crossSectionArea)};
-  r.readRecord(rec9);
+}
 
-  // Records 10a/10b: the soil table.
-  ctx.soil.rowCount = rowCount;
-  for (int i = 1; i <= rowCount; ++i) readSoilRow(r, ctx, i);
-
-  // Record 11: depths of the verification t-z curves.
-  int verificationSwitch = 0;
-  Fields rec11{intField("t-z verification switch", verificationSwitch)};
-  r.readRecord(rec11);
-  ctx.verification.count = 0;
-  if (verificationSwitch == 1) {
-    int depthCount = 0;
-    Fields rec11a{intField("number of verification depths", depthCount)};
-    r.readRecord(rec11a);
-    checkCountLimit(r, rec11a[0], depthCount, kMaxVerificationDepths);
-    for (int k = 1; k <= depthCount; ++k) {
-      Fields rec11b{realField("verification depth " + std::to_string(k), ctx.verification.depth[k])};
-      r.readRecord(rec11b);
-    }
-    ctx.verification.count = depthCount > 0 ? depthCount : 0;
+void applyCptProfile(AnalysisContext& ctx, const CptData& in) {
+  checkRoom(in.source.file, "number of CPT points", in.points.size(), kMaxCptPoints);
+  CptProfile& cpt = ctx.cpt;
+  cpt.pointCount = static_cast<int>(in.points.size());
+  for (int k = 1; k <= cpt.pointCount; ++k) {
+    cpt.depth[k] = in.points[k - 1].depth;
+    cpt.coneResistance[k] = in.points[k - 1].coneResistance;
   }
+  cpt.depthsIncreasing = std::is_sorted(cpt.depth.begin() + 1, cpt.depth.begin() + 1 + cpt.pointCount);
+}
 
-  // Records 12 to 15.
-  Fields rec12{intField("loadingType", ctx.load.loadingType),
-               realField("tensionReductionFactor", ctx.load.tensionReductionFactor)};
-  r.readRecord(rec12);
-  Fields rec13{intField("icpDrainedClay", m.icpDrainedClay), intField("plugCondition", pile.plugCondition),
-               intField("longPileOption", m.longPileOption)};
-  r.readRecord(rec13);
-  int areaRows = 0;
-  Fields rec14{intField("number of area rows", areaRows), intField("areaMode", pile.areaMode)};
-  r.readRecord(rec14);
-  checkCountLimit(r, rec14[0], areaRows, kMaxAreaRows);
-  for (int k = 1; k <= areaRows; ++k) {
-    const std::string row = "area row " + std::to_string(k) + " ";
-    Fields rec14a{realField(row + "distance", ctx.areaTable.distance[k]),
-                  realField(row + "area", ctx.areaTable.area[k])};
-    r.readRecord(rec14a);
-  }
-  ctx.areaTable.rowCount = areaRows > 0 ? areaRows : 0;
-  Fields rec15{intField("criticalDepthMethod", m.criticalDepthMethod), realField("criticalDepth", m.criticalDepth)};
-  r.readRecord(rec15);
-  // Nothing after record 15 is read.
+void readInputFile(AnalysisContext& ctx, const std::string& text, const std::string& fileName) {
+  applyInput(ctx, readInput(text, fileName));
 }
 
 void readCptFile(AnalysisContext& ctx, const std::string& text, const std::string& fileName) {
-  ListReader r(text, fileName);
-  int reserved = 0;
-  int pointCount = 0;
-  Fields rec1{intField("reserved number", reserved), intField("number of CPT points", pointCount)};
-  r.readRecord(rec1);
-  checkCountLimit(r, rec1[1], pointCount, kMaxCptPoints);
-  CptProfile& cpt = ctx.cpt;
-  for (int k = 1; k <= pointCount; ++k) {
-    const std::string point = "CPT point " + std::to_string(k) + " ";
-    Fields rec2{realField(point + "depth", cpt.depth[k]), realField(point + "coneResistance", cpt.coneResistance[k])};
-    r.readRecord(rec2);
-  }
-  cpt.pointCount = pointCount > 0 ? pointCount : 0;
-  cpt.depthsIncreasing = std::is_sorted(cpt.depth.begin() + 1, cpt.depth.begin() + 1 + cpt.pointCount);
+  applyCptProfile(ctx, readCptProfile(text, fileName));
 }
 
 }  // namespace torva

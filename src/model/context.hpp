@@ -14,6 +14,7 @@
 #include "model/design_methods.hpp"
 #include "report/writers.hpp"
 #include "settlement/settlement_state.hpp"
+#include "torva/input.hpp"
 #include "torva/torva.hpp"
 
 namespace torva {
@@ -35,16 +36,6 @@ inline constexpr int kSI = 2;
 // PlugFlag values.
 inline constexpr int kPlugged = 1;          // plugged tip or closed-ended pile
 inline constexpr int kPlugFriction = 2;     // tip controlled by the friction of the soil plug
-
-struct InputTitles {
-  std::string title;
-  std::string designer;
-  std::string jobNumber;
-};
-
-struct OutputControl {
-  int printInterval = 1;
-};
 
 struct PileProperties {
   int pileType = 0;
@@ -85,11 +76,6 @@ struct MethodSelection {
   int longPileOption = 0;
   int criticalDepthMethod = 0;
   double criticalDepth = 0;         // length
-};
-
-struct LoadCase {
-  int loadingType = 0;              // 1 tension, otherwise compression
-  double tensionReductionFactor = 1.0;
 };
 
 // One row of the soil table; stresses in ksf / kPa after the reader's conversion, except

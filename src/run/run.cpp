@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "capacity/driver.hpp"
 #include "model/single.hpp"
@@ -25,6 +26,7 @@
 #include "input/run_control.hpp"
 #include "input/units.hpp"
 #include "report/heading.hpp"
+#include "torva/input.hpp"
 #include "torva/torva.hpp"
 
 namespace torva {
@@ -51,10 +53,16 @@ class Run {
   // Phases 4 to 11 without files: the report and plot stay in the writers' buffers.
   int32_t analyseInMemory(const std::string& inputText, const std::optional<std::string>& cptText) {
     return closing([&] {
-      ctx_.report.setOpen(true);
-      writeReportHeading(ctx_, ctx_.options.fixedClock ? *ctx_.options.fixedClock : localNow());
-      ctx_.plot.setOpen(true);
+      openInMemory();
       analyseTexts(inputText, cptText ? &*cptText : nullptr);
+    });
+  }
+
+  // As analyseInMemory, from the values of the data files.
+  int32_t analyseInMemory(const AnalysisInput& input, const CptData& cpt) {
+    return closing([&] {
+      openInMemory();
+      analyseInput(input, cpt);
     });
   }
 
@@ -95,10 +103,18 @@ class Run {
       results->reportFile = reportFile;
       results->plotFile = plotFile;
     }
+    if (ctx_.options.reportText) *ctx_.options.reportText = ctx_.report.text();
+    if (ctx_.options.plotText) *ctx_.options.plotText = ctx_.plot.text();
     return ctx_.completionCode;
   }
 
  private:
+  void openInMemory() {
+    ctx_.report.setOpen(true);
+    writeReportHeading(ctx_, ctx_.options.fixedClock ? *ctx_.options.fixedClock : localNow());
+    ctx_.plot.setOpen(true);
+  }
+
   // Runs the phases, turns a fatal error into code 2 with its message, and closes the files.
   template <typename Phases>
   int32_t closing(Phases phases) {
@@ -163,10 +179,23 @@ class Run {
   // report is open and its heading written.
   void analyseTexts(const std::string& inputText, const std::string* cptText) {
     const RunFiles& files = ctx_.files;
-    // Phase 6: the data files, read whole; the labels of the unit system.
-    readInputFile(ctx_, inputText, files.inputPath);
+    // Phase 6: the data files, read whole.
+    const AnalysisInput input = readInput(inputText, files.inputPath);
+    const CptData cpt = cptText ? readCptProfile(*cptText, files.cptPath) : CptData{};
+    analyseInput(input, cpt);
+  }
+
+  // Phases 6 to 10 on the values of the data files.
+  void analyseInput(const AnalysisInput& input, const CptData& cpt) {
+    // Values outside the physical data model stop the run before anything uses them.
+    const std::vector<InputProblem> problems = validateInput(input, cpt);
+    if (!problems.empty()) {
+      const InputProblem& first = problems.front();
+      throw InputError{first.file, first.line, first.field, first.message};
+    }
+    applyInput(ctx_, input);
     setUnitLabels(ctx_);
-    if (cptText) readCptFile(ctx_, *cptText, files.cptPath);
+    applyCptProfile(ctx_, cpt);
 
     // Phase 7: the soil must reach two diameters below the tip.
     if (!checkSoilExtent(ctx_)) {
@@ -296,6 +325,38 @@ int32_t runInMemory(MemoryRun& memory, const RunOptions& options, AnalysisContex
     memory.plot = ctx.plot.text();
     return code;
   });
+}
+
+InputRun runInput(const AnalysisInput& input, const CptData& cpt, const RunOptions& options,
+                  const RunFiles& files) {
+  InputRun out;
+  RunOptions withResults = options;
+  withResults.results = &out.results;
+  out.completionCode = guarded(options, [&]() -> int32_t {
+    auto ctx = startState(withResults);
+    ctx->files = files;
+    if (ctx->files.inputPath.empty()) ctx->files.inputPath = input.source.file;
+    if (ctx->files.cptPath.empty()) ctx->files.cptPath = cpt.source.file;
+    // Messages name the files the values came from, or the run's names of them.
+    const bool unnamed = (input.source.file.empty() && !ctx->files.inputPath.empty()) ||
+                         (cpt.source.file.empty() && !ctx->files.cptPath.empty());
+    Run run(*ctx);
+    int32_t code = 0;
+    if (unnamed) {
+      AnalysisInput namedInput = input;
+      CptData namedCpt = cpt;
+      if (namedInput.source.file.empty()) namedInput.source.file = ctx->files.inputPath;
+      if (namedCpt.source.file.empty()) namedCpt.source.file = ctx->files.cptPath;
+      code = run.analyseInMemory(namedInput, namedCpt);
+    } else {
+      code = run.analyseInMemory(input, cpt);
+    }
+    out.report = ctx->report.text();
+    out.plot = ctx->plot.text();
+    return code;
+  });
+  if (options.results) *options.results = out.results;
+  return out;
 }
 
 const char* versionString() { return TORVA_VERSION; }

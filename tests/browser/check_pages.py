@@ -29,6 +29,9 @@ PAGES = [
     ("offshore-si", "10,25", None),
     # Tension with LRFD factors: the self weight and the factored basis.
     ("english-pipe", "0.1", ("tension-factored", [("\n2 1.0\n", "\n1 1.0\n"), (" 1.0 1.0 0.0\n", " 0.8 0.9 0.0\n")])),
+    # The soil ends above the tip: the run stops early and the page shows why, and the ground.
+    ("english-pipe", "0.1", ("stopped", [("\n80.0 1.0 0.8 65.0 36.0 40.0\n", "\n58.0 1.0 0.8 65.0 36.0 40.0\n"),
+                                         ("\n80.0 0.0\n", "\n58.0 0.0\n")])),
 ]
 
 # Injected into a copy of the page (the page itself has no script): the findings go into the
@@ -109,7 +112,7 @@ def make_page(torva, work, example, settlements, variant):
     page = folder + ".html"
     run = subprocess.run([torva, "run", folder, "--html", page, "--settlement", settlements],
                          capture_output=True, text=True)
-    if run.returncode != 0 or not os.path.exists(page):
+    if run.returncode not in (0, 1) or not os.path.exists(page):   # 1: stopped early
         sys.exit("check_pages: torva run %s failed (%d): %s" % (folder, run.returncode, run.stderr))
     return page
 
@@ -145,8 +148,10 @@ def main():
             result = json.loads(found.group(1).replace("&quot;", '"').replace("&amp;", "&")
                                 .replace("&lt;", "<").replace("&gt;", ">"))
             expected_svgs = html.count("<svg ")
-            if result["svgs"] != expected_svgs or result["series"] == 0:
-                result["problems"].append("%d charts rendered of %d" % (result["svgs"], expected_svgs))
+            expected_series = html.count("<polyline class=\"series\"")
+            if result["svgs"] != expected_svgs or result["series"] != expected_series:
+                result["problems"].append("%d charts and %d curves rendered of %d and %d" % (
+                    result["svgs"], result["series"], expected_svgs, expected_series))
             status = "ok" if not result["problems"] else "FAIL"
             print("%s %s: %d charts, %d curves, %d texts" % (status, name, result["svgs"],
                                                               result["series"], result["texts"]))
@@ -156,7 +161,13 @@ def main():
             if not os.path.exists(png):
                 print("FAIL %s: no screenshot" % name)
                 failures += 1
-            elif docs and name == "english-pipe":
+            if name == "english-pipe":
+                # The printout on A4 as well (the page's own size is the printer's, Letter here).
+                a4 = os.path.join(work, name + "-a4.html")
+                open(a4, "w", encoding="utf-8").write(html.replace("<style>", "<style>@page{size:A4}", 1))
+                browse(browser, ["--no-pdf-header-footer", "--print-to-pdf=" + os.path.join(out, name + "-a4.pdf")],
+                       "file://" + a4)
+            if docs and name == "english-pipe":
                 # The README shows the top of the page: the summary and the ground beside the
                 # capacity.
                 browse(browser, ["--window-size=1100,1080", "--screenshot=" + os.path.join(docs, "results-page.png")],

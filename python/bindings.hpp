@@ -1,0 +1,21 @@
+#pragma once
+// The parts of the extension module _torva, each bound in its own file.
+
+#include <pybind11/pybind11.h>
+
+#include <optional>
+
+#include "torva/torva.hpp"
+
+namespace torva::python {
+
+namespace py = pybind11;
+
+void bindResults(py::module_& m);
+void bindRuns(py::module_& m);
+
+// A report time stamp from anything with the attributes of a datetime.datetime; None for the
+// current local time.
+std::optional<DateTime> clockFrom(const py::object& clock);
+
+}  // namespace torva::python

@@ -1,0 +1,287 @@
+#include "input/input_fields.hpp"
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "input/list_reader.hpp"
+#include "torva/input.hpp"
+
+namespace torva {
+namespace {
+
+using Target = std::variant<int*, double*, std::string*>;
+
+template <class S>
+struct Member {
+  std::string_view name;
+  std::variant<int S::*, double S::*, std::string S::*> pointer;
+};
+
+template <class S>
+Target targetOf(S& s, const Member<S>& m) {
+  return std::visit([&](auto p) -> Target { return &(s.*p); }, m.pointer);
+}
+
+const std::array<Member<InputTitles>, 3> kTitles{{
+    {"title", &InputTitles::title}, {"designer", &InputTitles::designer}, {"jobNumber", &InputTitles::jobNumber}}};
+
+const std::array<Member<PileInput>, 18> kPile{{
+    {"pileType", &PileInput::pileType},
+    {"endCondition", &PileInput::endCondition},
+    {"perimeter", &PileInput::perimeter},
+    {"tipArea", &PileInput::tipArea},
+    {"outsideDiameter", &PileInput::outsideDiameter},
+    {"insideDiameter", &PileInput::insideDiameter},
+    {"elasticModulus", &PileInput::elasticModulus},
+    {"totalLength", &PileInput::totalLength},
+    {"stickupLength", &PileInput::stickupLength},
+    {"enhancedEndLength", &PileInput::enhancedEndLength},
+    {"enhancedEndInsideDiameter", &PileInput::enhancedEndInsideDiameter},
+    {"batterAngle", &PileInput::batterAngle},
+    {"zeroFrictionLength", &PileInput::zeroFrictionLength},
+    {"lengthIncrement", &PileInput::lengthIncrement},
+    {"taperAngle", &PileInput::taperAngle},
+    {"plugCondition", &PileInput::plugCondition},
+    {"crossSectionArea", &PileInput::crossSectionArea},
+    {"areaMode", &PileInput::areaMode}}};
+
+const std::array<Member<MethodInput>, 7> kMethods{{
+    {"loadTransferMethod", &MethodInput::loadTransferMethod},
+    {"cptMethods", &MethodInput::cptMethods},
+    {"reducedSideFriction", &MethodInput::reducedSideFriction},
+    {"icpDrainedClay", &MethodInput::icpDrainedClay},
+    {"longPileOption", &MethodInput::longPileOption},
+    {"criticalDepthMethod", &MethodInput::criticalDepthMethod},
+    {"criticalDepth", &MethodInput::criticalDepth}}};
+
+const std::array<Member<LoadCase>, 2> kLoad{{
+    {"loadingType", &LoadCase::loadingType}, {"tensionReductionFactor", &LoadCase::tensionReductionFactor}}};
+
+const std::array<Member<SoilRow>, 18> kSoilRow{{
+    {"depth", &SoilRow::depth},
+    {"soilType", &SoilRow::soilType},
+    {"lateralEarthPressure", &SoilRow::lateralEarthPressure},
+    {"effectiveUnitWeight", &SoilRow::effectiveUnitWeight},
+    {"frictionAngle", &SoilRow::frictionAngle},
+    {"bearingCapacityFactor", &SoilRow::bearingCapacityFactor},
+    {"maxUnitFriction", &SoilRow::maxUnitFriction},
+    {"maxUnitBearing", &SoilRow::maxUnitBearing},
+    {"undrainedShearStrength", &SoilRow::undrainedShearStrength},
+    {"remoldedShearStrength", &SoilRow::remoldedShearStrength},
+    {"blowCount", &SoilRow::blowCount},
+    {"plasticityIndex", &SoilRow::plasticityIndex},
+    {"coneResistance", &SoilRow::coneResistance},
+    {"userUnitFriction", &SoilRow::userUnitFriction},
+    {"userUnitBearing", &SoilRow::userUnitBearing},
+    {"lrfdFrictionFactor", &SoilRow::lrfdFrictionFactor},
+    {"lrfdBearingFactor", &SoilRow::lrfdBearingFactor},
+    {"tipMovementParameter", &SoilRow::tipMovementParameter}}};
+
+const std::array<Member<AreaRow>, 2> kAreaRow{{{"distance", &AreaRow::distance}, {"area", &AreaRow::area}}};
+
+// A dotted name taken apart: head[index].member, each part optional but the head.
+struct Path {
+  std::string_view head;
+  std::optional<std::size_t> index;
+  std::string_view member;
+};
+
+[[noreturn]] void unknown(std::string_view name, const std::string& why) {
+  throw FieldError("unknown field '" + std::string(name) + "': " + why);
+}
+
+Path parse(std::string_view name) {
+  Path p;
+  const std::size_t cut = name.find_first_of(".[");
+  p.head = name.substr(0, cut);
+  std::string_view rest = cut == std::string_view::npos ? std::string_view() : name.substr(cut);
+  if (!rest.empty() && rest.front() == '[') {
+    const std::size_t close = rest.find(']');
+    const std::string_view digits = rest.substr(1, close == std::string_view::npos ? 0 : close - 1);
+    if (close == std::string_view::npos || digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos) {
+      unknown(name, "expected an index of digits in brackets");
+    }
+    std::size_t k = 0;
+    for (char c : digits) k = k * 10 + static_cast<std::size_t>(c - '0');
+    p.index = k;
+    rest.remove_prefix(close + 1);
+  }
+  if (!rest.empty()) {
+    if (rest.front() != '.' || rest.size() == 1) unknown(name, "expected '.' and a field name after '" +
+                                                               std::string(name.substr(0, name.size() - rest.size())) + "'");
+    p.member = rest.substr(1);
+  }
+  return p;
+}
+
+template <class S, std::size_t N>
+Target member(S& s, const std::array<Member<S>, N>& members, std::string_view name, std::string_view member) {
+  for (const Member<S>& m : members) {
+    if (m.name == member) return targetOf(s, m);
+  }
+  std::string known;
+  for (const Member<S>& m : members) known += (known.empty() ? "" : ", ") + std::string(m.name);
+  unknown(name, "the fields here are " + known);
+}
+
+template <class T>
+T& entry(std::vector<T>& list, const Path& p, std::string_view name, const char* what) {
+  if (!p.index) unknown(name, std::string("a list of ") + what + ": give an index, as " + std::string(p.head) + "[0]");
+  if (*p.index >= list.size()) {
+    unknown(name, "the input has " + std::to_string(list.size()) + " " + what +
+                      (list.empty() ? "" : " (" + std::string(p.head) + "[0] to [" + std::to_string(list.size() - 1) + "])"));
+  }
+  return list[*p.index];
+}
+
+Target locate(AnalysisInput& in, std::string_view name) {
+  const Path p = parse(name);
+  auto plain = [&](bool listed) {
+    if (p.index.has_value() != listed) unknown(name, listed ? "expected an index" : "not a list");
+  };
+  auto scalar = [&]() {
+    plain(false);
+    if (!p.member.empty()) unknown(name, "'" + std::string(p.head) + "' has no fields");
+  };
+  if (p.head == "unitSystem") return scalar(), &in.unitSystem;
+  if (p.head == "bottomDepth") return scalar(), &in.bottomDepth;
+  if (p.head == "titles") return plain(false), member(in.titles, kTitles, name, p.member);
+  if (p.head == "pile") return plain(false), member(in.pile, kPile, name, p.member);
+  if (p.head == "load") return plain(false), member(in.load, kLoad, name, p.member);
+  if (p.head == "output") {
+    plain(false);
+    if (p.member != "printInterval") unknown(name, "the fields here are printInterval");
+    return &in.output.printInterval;
+  }
+  if (p.head == "methods") {
+    plain(false);
+    if (p.member.substr(0, 9) == "methodOn[" || p.member == "methodOn") {
+      const Path q = parse(p.member);
+      if (!q.index || *q.index >= in.methods.methodOn.size() || !q.member.empty())
+        unknown(name, "methodOn[k - 1] switches design method k: methodOn[0] to methodOn[8]");
+      return &in.methods.methodOn[*q.index];
+    }
+    return member(in.methods, kMethods, name, p.member);
+  }
+  if (p.head == "soil") return member(entry(in.soil, p, name, "soil rows"), kSoilRow, name, p.member);
+  if (p.head == "areaTable") return member(entry(in.areaTable, p, name, "area rows"), kAreaRow, name, p.member);
+  if (p.head == "verificationDepths") {
+    double& depth = entry(in.verificationDepths, p, name, "verification depths");
+    if (!p.member.empty()) unknown(name, "a verification depth has no fields");
+    return &depth;
+  }
+  unknown(name, "the fields are titles, unitSystem, output, pile, methods, bottomDepth, soil, "
+                "verificationDepths, load and areaTable");
+}
+
+std::string typeError(std::string_view name, const char* expected, const FieldValue& found) {
+  std::string what = std::visit(
+      [](const auto& v) -> std::string {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, std::string>) return "'" + v + "'";
+        else return std::to_string(v);
+      },
+      found);
+  return std::string(name) + ": expected " + expected + ", found " + what;
+}
+
+}  // namespace
+
+FieldValue getField(const AnalysisInput& input, std::string_view name) {
+  const Target t = locate(const_cast<AnalysisInput&>(input), name);   // read only
+  return std::visit([](auto* p) -> FieldValue { return *p; }, t);
+}
+
+void setField(AnalysisInput& input, std::string_view name, const FieldValue& value) {
+  const Target t = locate(input, name);
+  if (int* const* target = std::get_if<int*>(&t)) {
+    int v = 0;
+    if (const int* i = std::get_if<int>(&value)) {
+      v = *i;
+    } else if (const double* d = std::get_if<double>(&value)) {
+      if (!(std::trunc(*d) == *d && *d >= std::numeric_limits<int>::min() && *d <= std::numeric_limits<int>::max()))
+        throw FieldError(typeError(name, "an integer", value));
+      v = static_cast<int>(*d);
+    } else if (!parseListInteger(std::get<std::string>(value), v)) {
+      throw FieldError(typeError(name, "an integer", value));
+    }
+    **target = v;
+  } else if (double* const* target = std::get_if<double*>(&t)) {
+    double v = 0;
+    if (const int* i = std::get_if<int>(&value)) v = *i;
+    else if (const double* d = std::get_if<double>(&value)) v = *d;
+    else if (!parseListReal(std::get<std::string>(value), v)) throw FieldError(typeError(name, "a real number", value));
+    **target = v;
+  } else {
+    const std::string* text = std::get_if<std::string>(&value);
+    if (!text) throw FieldError(typeError(name, "text", value));
+    *std::get<std::string*>(t) = *text;
+  }
+  // The value no longer comes from its line of the file.
+  const auto it = input.source.lines.find(name);
+  if (it != input.source.lines.end()) input.source.lines.erase(it);
+}
+
+std::vector<std::string> fieldNames(const AnalysisInput& input) {
+  std::vector<std::string> names;
+  auto group = [&](const std::string& prefix, const auto& members) {
+    for (const auto& m : members) names.push_back(prefix + std::string(m.name));
+  };
+  group("titles.", kTitles);
+  names.push_back("unitSystem");
+  names.push_back("output.printInterval");
+  group("pile.", kPile);
+  for (std::size_t k = 0; k < input.methods.methodOn.size(); ++k) names.push_back("methods.methodOn[" + std::to_string(k) + "]");
+  group("methods.", kMethods);
+  names.push_back("bottomDepth");
+  for (std::size_t i = 0; i < input.soil.size(); ++i) group("soil[" + std::to_string(i) + "].", kSoilRow);
+  for (std::size_t k = 0; k < input.verificationDepths.size(); ++k)
+    names.push_back("verificationDepths[" + std::to_string(k) + "]");
+  group("load.", kLoad);
+  for (std::size_t k = 0; k < input.areaTable.size(); ++k) group("areaTable[" + std::to_string(k) + "].", kAreaRow);
+  return names;
+}
+
+std::string fieldLabel(std::string_view path) {
+  // The number of the entry as messages count it, from the index in brackets at `open`.
+  auto number = [&](std::string_view text, std::size_t open) {
+    std::size_t k = 0;
+    for (std::size_t c = open + 1; c < text.size() && text[c] >= '0' && text[c] <= '9'; ++c)
+      k = k * 10 + static_cast<std::size_t>(text[c] - '0');
+    return std::to_string(k + 1);
+  };
+  const std::size_t cut = path.find_first_of(".[");
+  const std::string_view head = path.substr(0, cut);
+  if (cut == std::string_view::npos) {
+    if (head == "unitSystem") return "UnitSystem";
+    if (head == "soil") return "number of soil rows";
+    if (head == "areaTable") return "number of area rows";
+    if (head == "verificationDepths") return "number of verification depths";
+    if (head == "points") return "number of CPT points";
+    if (head == "reserved") return "reserved number";
+    return std::string(path);
+  }
+  if (path[cut] == '.') {
+    const std::string_view name = path.substr(cut + 1);
+    if (name.substr(0, 9) == "methodOn[") return "methodOn[" + number(name, 8) + "]";
+    return std::string(name);
+  }
+  std::string label;
+  if (head == "soil") label = "soil row ";
+  else if (head == "areaTable") label = "area row ";
+  else if (head == "verificationDepths") label = "verification depth ";
+  else if (head == "points") label = "CPT point ";
+  else return std::string(path);
+  label += number(path, cut);
+  const std::size_t dot = path.find('.', cut);
+  if (dot != std::string_view::npos) {
+    label += ' ';
+    label += path.substr(dot + 1);
+  }
+  return label;
+}
+
+}  // namespace torva

@@ -1,0 +1,42 @@
+#include "input/input_rules.hpp"
+
+#include <charconv>
+#include <system_error>
+
+#include "model/context.hpp"
+
+namespace torva {
+
+std::string numberText(double v) {
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, end) : std::string("?");
+}
+
+std::string unitSystemProblem(int unitSystem) {
+  if (unitSystem == 1 || unitSystem == 2) return {};
+  return "expected 1 (English) or 2 (SI), found " + std::to_string(unitSystem);
+}
+
+std::string printIntervalProblem(int printInterval) {
+  if (printInterval >= 1) return {};
+  return "expected at least 1, found " + std::to_string(printInterval);
+}
+
+std::string countLimitProblem(long long count, int limit) {
+  if (count <= limit) return {};
+  return "expected at most " + std::to_string(limit) + ", found " + std::to_string(count);
+}
+
+std::string soilRowCountProblem(long long count) {
+  if (count > kMaxSoilRows) return countLimitProblem(count, kMaxSoilRows);
+  if (count < 2) return "expected at least 2, found " + std::to_string(count);
+  return {};
+}
+
+std::string lengthIncrementProblem(double lengthIncrement) {
+  if (lengthIncrement > 0) return {};
+  return "expected a positive length, found " + numberText(lengthIncrement);
+}
+
+}  // namespace torva

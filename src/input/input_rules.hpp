@@ -1,0 +1,20 @@
+#pragma once
+// The rules the values of the input must keep, in the words every reader, run and check uses.
+// Each returns the message of the problem ("expected ..., found ..."), empty when there is none.
+
+#include <string>
+
+namespace torva {
+
+inline constexpr int kTitleWidth = 72;   // characters of a title line that are read
+
+// The shortest text that reads back as the value (independent of the host's locale).
+std::string numberText(double v);
+
+std::string unitSystemProblem(int unitSystem);
+std::string printIntervalProblem(int printInterval);
+std::string soilRowCountProblem(long long count);
+std::string countLimitProblem(long long count, int limit);
+std::string lengthIncrementProblem(double lengthIncrement);
+
+}  // namespace torva

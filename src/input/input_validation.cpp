@@ -1,0 +1,152 @@
+// The values of an input against the physical data model: what a run refuses before the input
+// echo uses them, and what `torva check` lists in the same words.
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include "input/input_fields.hpp"
+#include "input/input_rules.hpp"
+#include "model/context.hpp"
+#include "model/single.hpp"
+#include "torva/input.hpp"
+
+namespace torva {
+namespace {
+
+std::string num(double v) {
+  char buf[64];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 10);
+  return ec == std::errc() ? std::string(buf, end) : std::string("?");
+}
+
+class Problems {
+ public:
+  Problems(const InputSource& source, std::vector<InputProblem>& out) : source_(source), out_(out) {}
+
+  void add(const std::string& path, const std::string& message) {
+    if (message.empty()) return;
+    out_.push_back({source_.file, source_.lineOf(path), fieldLabel(path), path, message});
+  }
+
+ private:
+  const InputSource& source_;
+  std::vector<InputProblem>& out_;
+};
+
+// What the reader of a file would have refused: reachable only by values built in code.
+void readerRules(const AnalysisInput& in, Problems& p) {
+  p.add("unitSystem", unitSystemProblem(in.unitSystem));
+  p.add("output.printInterval", printIntervalProblem(in.output.printInterval));
+  p.add("soil", soilRowCountProblem(static_cast<long long>(in.soil.size())));
+  for (const std::string& path : fieldNames(in)) {
+    const FieldValue v = getField(in, path);
+    if (const auto* text = std::get_if<std::string>(&v)) {
+      if (text->find_first_of("\r\n") != std::string::npos)
+        p.add(path, "expected one line of text, found a line break");
+      else if (text->size() > static_cast<std::size_t>(kTitleWidth))
+        p.add(path, "expected at most 72 characters, found " + std::to_string(text->size()));
+    } else if (const auto* real = std::get_if<double>(&v); real && !std::isfinite(*real)) {
+      p.add(path, "expected a finite number, found " + numberText(*real));
+    }
+  }
+  if (std::isfinite(in.pile.lengthIncrement))
+    p.add("pile.lengthIncrement", lengthIncrementProblem(in.pile.lengthIncrement));
+  p.add("verificationDepths",
+        countLimitProblem(static_cast<long long>(in.verificationDepths.size()), kMaxVerificationDepths));
+  p.add("areaTable", countLimitProblem(static_cast<long long>(in.areaTable.size()), kMaxAreaRows));
+}
+
+// Values outside the physical data model.
+void physicalRules(const AnalysisInput& in, Problems& p) {
+  const bool english = in.unitSystem == kEnglish;
+  const std::string len = english ? " ft" : " m";
+  const std::string small = english ? " in" : " mm";
+  const PileInput& pile = in.pile;
+
+  // The section: a circular one needs a wall; the enhanced end fits inside the pile.
+  const bool circular = !(pile.perimeter > 1e-10);
+  const double outside = circular ? pile.outsideDiameter : pile.perimeter / kPiEquivalent;
+  const double inside = circular ? pile.insideDiameter : 0.0;
+  if (circular) {
+    if (!(pile.outsideDiameter > 0))
+      p.add("pile.outsideDiameter", "expected a positive diameter, found " + num(pile.outsideDiameter) + small);
+    else if (pile.insideDiameter < 0 || pile.insideDiameter >= pile.outsideDiameter)
+      p.add("pile.insideDiameter", "expected a diameter from 0 to below the outside diameter " +
+                                       num(pile.outsideDiameter) + small + ", found " +
+                                       num(pile.insideDiameter) + small);
+  }
+  if (!(pile.elasticModulus > 0))
+    p.add("pile.elasticModulus", "expected a positive modulus of elasticity, found " + num(pile.elasticModulus));
+  if (!(pile.totalLength > 0))
+    p.add("pile.totalLength", "expected a positive pile length, found " + num(pile.totalLength) + len);
+  if (pile.stickupLength < 0)
+    p.add("pile.stickupLength", "expected a stick-up of 0 or more, found " + num(pile.stickupLength) + len);
+  else if (pile.totalLength > 0 && pile.stickupLength >= pile.totalLength)
+    p.add("pile.stickupLength", "expected a stick-up shorter than the pile length " + num(pile.totalLength) +
+                                    len + ", found " + num(pile.stickupLength) + len);
+  // Without an enhanced end its diameter is that of the section, whatever the file gives.
+  const double enhanced = pile.enhancedEndLength < 1e-5 ? inside : pile.enhancedEndInsideDiameter;
+  if (enhanced < 0 || enhanced > outside)
+    p.add("pile.enhancedEndInsideDiameter", "expected a diameter from 0 to the outside diameter " +
+                                                num(outside) + small + ", found " + num(enhanced) + small);
+  if (!(std::fabs(pile.batterAngle) < 90))
+    p.add("pile.batterAngle", "expected a batter angle between -90 and 90 degrees, found " + num(pile.batterAngle));
+
+  for (std::size_t i = 0; i < in.soil.size(); ++i) {
+    const SoilRow& s = in.soil[i];
+    const std::string row = "soil[" + std::to_string(i) + "].";
+    if (i > 0 && s.depth < in.soil[i - 1].depth)
+      p.add(row + "depth", "expected a depth not above soil row " + std::to_string(i) + " (" +
+                               num(in.soil[i - 1].depth) + len + "), found " + num(s.depth) + len);
+    if (s.soilType != 1.0 && s.soilType != 2.0 && s.soilType != 3.0)
+      p.add(row + "soilType", "expected 1 (sand), 2 (clay) or 3 (silt), found " + num(s.soilType));
+    if (s.effectiveUnitWeight < 0)
+      p.add(row + "effectiveUnitWeight", "expected a unit weight of 0 or more, found " + num(s.effectiveUnitWeight));
+  }
+
+  // The area table is used with areaMode 2 or more.
+  if (pile.areaMode >= 2) {
+    for (std::size_t k = 0; k < in.areaTable.size(); ++k) {
+      if (!(in.areaTable[k].area > 0))
+        p.add("areaTable[" + std::to_string(k) + "].area", "expected a positive area, found " + num(in.areaTable[k].area));
+    }
+  }
+}
+
+void cptRules(const CptData& cpt, Problems& p) {
+  for (std::size_t k = 0; k < cpt.points.size(); ++k) {
+    const CptPoint& point = cpt.points[k];
+    const std::string path = "points[" + std::to_string(k) + "].";
+    if (!std::isfinite(point.depth)) p.add(path + "depth", "expected a finite number, found " + numberText(point.depth));
+    if (!std::isfinite(point.coneResistance))
+      p.add(path + "coneResistance", "expected a finite number, found " + numberText(point.coneResistance));
+    if (k > 0 && point.depth < cpt.points[k - 1].depth)
+      p.add(path + "depth", "expected a depth not above CPT point " + std::to_string(k) + " (" +
+                                num(cpt.points[k - 1].depth) + "), found " + num(point.depth));
+    if (point.coneResistance < 0)
+      p.add(path + "coneResistance", "expected a cone resistance of 0 or more, found " + num(point.coneResistance));
+  }
+}
+
+}  // namespace
+
+int InputSource::lineOf(std::string_view field) const {
+  const auto it = lines.find(field);
+  return it == lines.end() ? 0 : it->second;
+}
+
+std::string InputProblem::describe() const { return InputError::describe(file, line, field, message); }
+
+std::vector<InputProblem> validateInput(const AnalysisInput& input, const CptData& cpt) {
+  std::vector<InputProblem> out;
+  Problems inputProblems(input.source, out);
+  readerRules(input, inputProblems);
+  if (out.empty()) physicalRules(input, inputProblems);
+  Problems cptProblems(cpt.source, out);
+  cptProblems.add("points", countLimitProblem(static_cast<long long>(cpt.points.size()), kMaxCptPoints));
+  if (cpt.points.size() <= static_cast<std::size_t>(kMaxCptPoints)) cptRules(cpt, cptProblems);
+  return out;
+}
+
+}  // namespace torva
