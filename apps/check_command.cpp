@@ -1,4 +1,4 @@
-// torva check [DIR]: every problem of the input files, without running the analysis.
+// torva check [DIR|FILE]: every problem of the input files, without running the analysis.
 
 #include <CLI/CLI.hpp>
 
@@ -7,20 +7,39 @@
 
 #include "command_support.hpp"
 #include "commands.hpp"
+#include "formats/analysis_file.hpp"
 #include "input_check.hpp"
+#include "torva/input.hpp"
 #include "torva/torva.hpp"
 
 namespace torva::cli {
 namespace {
 
+// The problems of an analysis.toml: those of the file and its CPT source, else those of the
+// values, in the words of a run.
+CheckResult checkAnalysisFile(const std::filesystem::path& path) {
+  CheckResult result;
+  result.namesFound = true;
+  auto add = [&](const std::string& file, int line, const std::string& field, const std::string& message) {
+    result.problems.push_back(InputProblem{file, line, field, message, true});
+  };
+  try {
+    const formats::AnalysisFile f = formats::readAnalysisFile(path);
+    for (const InputError& e : f.problems) add(e.file, e.line, e.field, e.message);
+    if (f.problems.empty())
+      for (const torva::InputProblem& p : validateInput(f.analysis.input, f.analysis.cpt))
+        add(p.file, p.line, p.field, p.message);
+  } catch (const InputError& e) {
+    add(e.file, e.line, e.field, e.message);
+  }
+  return result;
+}
+
 // Every problem on `err`, a summary on `out`. 0 when no error was found, 2 otherwise.
 int checkCommand(const std::string& folder, Console& console) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(std::filesystem::path(folder), ec)) {
-    console.err << "torva: '" << folder << "' is not a folder\n";
-    return kInputError;
-  }
-  const CheckResult result = checkFolder(folder);
+  RunSource source;
+  if (!findRunSource(folder, source, console.err)) return kInputError;
+  const CheckResult result = source.toml.empty() ? checkFolder(folder) : checkAnalysisFile(source.toml);
   if (!result.namesFound) {
     explainMissingNames(folder, console.err);
     return kInputError;
@@ -46,7 +65,9 @@ void addCheckCommand(CLI::App& app, Console& console) {
   auto folder = std::make_shared<std::string>(".");
   CLI::App* check =
       app.add_subcommand("check", "Report every problem of the input files, without running");
-  check->add_option("DIR", *folder, "Folder of names.dat (default: the current folder)")
+  check->add_option("DIR", *folder,
+                    "Folder of names.dat or analysis.toml, or the analysis.toml file (default: "
+                    "the current folder)")
       ->type_name("");
   check->footer(
       "One line per problem: file:line: field: expected ..., found ...\n"

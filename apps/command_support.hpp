@@ -17,6 +17,14 @@ namespace torva::cli {
 // one when only names.dat is missing).
 bool isRunFolder(const std::string& folder, std::ostream& err);
 
+// What `run` and `check` were given: a folder of names.dat (which wins when the folder also
+// holds analysis.toml), an analysis.toml file or a folder holding one. `toml` is the file to
+// read, empty for a names.dat folder. False, said on `err`, when it is none of them.
+struct RunSource {
+  std::filesystem::path toml;
+};
+bool findRunSource(const std::string& given, RunSource& source, std::ostream& err);
+
 // What a folder without names.dat needs, and how to start one.
 void explainMissingNames(const std::string& folder, std::ostream& err);
 

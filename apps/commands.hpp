@@ -25,5 +25,6 @@ void addCheckCommand(CLI::App& app, Console& console);
 void addBatchCommand(CLI::App& app, Console& console);
 void addSweepCommand(CLI::App& app, Console& console);
 void addImportCptCommand(CLI::App& app, Console& console);
+void addConvertCommand(CLI::App& app, Console& console);
 
 }  // namespace torva::cli

@@ -10,10 +10,11 @@
 #include "command_support.hpp"
 #include "commands.hpp"
 #include "formats/cpt_import.hpp"
-#include "formats/number_text.hpp"
+#include "input/input_rules.hpp"
 #include "input/input_error.hpp"
 #include "model/context.hpp"
 #include "run/files.hpp"
+#include "torva/input.hpp"
 #include "torva/torva.hpp"
 
 namespace torva::cli {
@@ -51,12 +52,12 @@ int importCpt(const ImportRequest& request, Console& console) {
     console.err << e.describe() << '\n';
     return kInputError;
   }
-  if (!writeTextFile(request.output, formats::classicCptText(cpt), console.err)) return kInputError;
+  if (!writeTextFile(request.output, writeCptProfile(formats::cptDataOf(cpt, request.file)), console.err)) return kInputError;
   const bool english = options.unitSystem == kEnglish;
   console.out << "CPT data written to " << request.output << ": " << cpt.depth.size() << " points"
               << (cpt.location.empty() ? "" : " of " + cpt.location) << ", depth "
-              << formats::shortestNumberText(cpt.depth.front()) << " to "
-              << formats::shortestNumberText(cpt.depth.back()) << (english ? " ft" : " m")
+              << numberText(cpt.depth.front()) << " to "
+              << numberText(cpt.depth.back()) << (english ? " ft" : " m")
               << ", cone resistance in " << (english ? "psf" : "kPa") << '\n';
   return 0;
 }

@@ -1,4 +1,4 @@
-// torva run [DIR...]: the analysis of DIR/names.dat, then the page and the tables asked for; with
+// torva run [DIR...]: the analysis of DIR/names.dat (or of an analysis.toml), then the page and the tables asked for; with
 // several folders (or --jobs, --summary) the analyses of all of them as a batch.
 
 #include <CLI/CLI.hpp>
@@ -16,6 +16,7 @@
 #include "command_support.hpp"
 #include "commands.hpp"
 #include "pdf_print.hpp"
+#include "formats/analysis_file.hpp"
 #include "formats/csv_export.hpp"
 #include "formats/html_report.hpp"
 #include "torva/results.hpp"
@@ -63,7 +64,8 @@ std::string methodsLink() {
 
 // The exit status: the completion code, or 2 when an extra output cannot be written.
 int runCommand(const RunRequest& request, Console& console) {
-  if (!isRunFolder(request.folder, console.err)) return kInputError;
+  RunSource source;
+  if (!findRunSource(request.folder, source, console.err)) return kInputError;
   // Without a browser there is no PDF: said before the run, which then goes ahead.
   const std::filesystem::path chromium = request.pdfPath.empty() ? std::filesystem::path() : findChromium();
   if (!request.pdfPath.empty() && chromium.empty()) explainMissingChromium(console.err);
@@ -74,7 +76,8 @@ int runCommand(const RunRequest& request, Console& console) {
   options.consoleInput = &console.in;
   options.errors = &console.err;
   options.results = &results;   // also names the files written and why a run stopped early
-  int status = runFromNamesFile(options);
+  int status = source.toml.empty() ? runFromNamesFile(options)
+                                   : formats::runAnalysisFile(source.toml, options);
   if (!results.reportFile.empty()) tellWritten(console.out, "Report", results.reportFile);
   if (!results.plotFile.empty()) tellWritten(console.out, "Plot data", results.plotFile);
   if (status == kStoppedEarly)
@@ -123,7 +126,9 @@ void addRunCommand(CLI::App& app, Console& console) {
   };
   auto given = std::make_shared<Given>();
   CLI::App* run = app.add_subcommand("run", "Analyse the pile of DIR/names.dat (of every DIR)");
-  run->add_option("DIR", given->folders, "Folders of names.dat (default: the current folder)")
+  run->add_option("DIR", given->folders,
+                  "Folders of names.dat, or an analysis.toml or its folder (default: the current "
+                  "folder)")
       ->type_name("");
   run->add_option("--html", given->single.htmlPath,
                   "Also write the results page (summary, soil, charts)")
@@ -135,8 +140,10 @@ void addRunCommand(CLI::App& app, Console& console) {
       ->type_name("FOLDER");
   addBatchOptions(*run, given->batch, false);
   run->footer(std::string(
-      "Writes the report and plot data files named in names.dat; their names resolve\n"
-      "relative to DIR. FILE and FOLDER resolve relative to the current folder.\n"
+      "Writes the report and plot data files named in names.dat or in [files] of\n"
+      "analysis.toml; their names resolve relative to DIR. A folder holding both is run\n"
+      "from names.dat: name the file to run its analysis.toml (docs/input.md). FILE and\n"
+      "FOLDER resolve relative to the current folder.\n"
       "--html: one self-contained page of inline SVG, nothing fetched from the network,\n"
       "with print styles for A4 and Letter.\n"
       "--pdf: needs Chromium (Debian: apt-get install chromium).\n"
@@ -148,8 +155,8 @@ void addRunCommand(CLI::App& app, Console& console) {
       "report); 2 fatal input error (file:line: field: message on stderr); 64 usage error.\n"
       "\n"
       "With several DIRs, --jobs or --summary the folders run as a batch, as 'torva batch'\n"
-      "runs them (--html, --pdf and --csv take a single DIR; no folder may ask for its file\n"
-      "names on the console):\n") +
+      "runs them: each folder from its names.dat, which may not ask for its file names on\n"
+      "the console; --html, --pdf and --csv take a single DIR.\n") +
       kBatchOptionsHelp + kBatchExitHelp);
   run->callback([given, &console] {
     const bool batch = given->folders.size() > 1 || given->batch.jobs != 0 || !given->batch.summaryPath.empty();

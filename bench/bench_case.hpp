@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "torva/torva.hpp"
+
 namespace torva::bench {
 
 // 0.1 m gives the full case: 500 segments, 451 penetration points.
@@ -48,6 +50,16 @@ inline std::string offshoreCpt(int points = 1000) {
     cpt << z << " " << qc << "\n";
   }
   return cpt.str();
+}
+
+// The in-memory run of the case with `segments` segments over the 50 m profile (50, 100, 250 or
+// 500: increments that divide 50 m exactly) and `cptPoints` cone readings.
+inline MemoryRun offshoreRun(int segments = 500, int cptPoints = 1000) {
+  MemoryRun run;
+  run.files = {"bench", "bench.inp", "bench.out", "bench.plt", "bench.cpt"};
+  run.inputText = offshoreInput(50.0 / segments);
+  run.cptText = offshoreCpt(cptPoints);
+  return run;
 }
 
 }  // namespace torva::bench

@@ -6,6 +6,8 @@
 PYBIND11_MODULE(_torva, m) {
   m.doc() = "TORVA engine: axial capacity and settlement of driven piles";
   m.attr("__version__") = torva::versionString();
+  torva::python::bindInput(m);
   torva::python::bindResults(m);
   torva::python::bindRuns(m);
+  torva::python::bindSweep(m);
 }

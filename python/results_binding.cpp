@@ -1,10 +1,14 @@
 // The result of a run and the curves of one design method, with their values as arrays.
 
+#include <pybind11/stl.h>
+
 #include <string>
+#include <vector>
 
 #include "bindings.hpp"
 #include "columns.hpp"
 #include "formats/result_tables.hpp"
+#include "formats/summary.hpp"
 #include "run_result.hpp"
 
 namespace torva::python {
@@ -110,6 +114,9 @@ void bindResults(py::module_& m) {
            py::arg("name"),
            "One result table as a dict of columns (the columns of the CSV export): capacity, "
            "load_settlement, load_distribution, tz_curves or tip_curve.")
+      .def("_summary_csv", [](const RunResult& r, const std::vector<double>& settlements) {
+        return text(formats::summaryCsv(formats::summarize(r.results, settlements)));
+      }, py::arg("settlements"))
       .def("__repr__", [](const RunResult& r) {
         return "<torva.Result completion_code=" + std::to_string(r.completionCode) + ", " +
                std::to_string(r.results.methods.size()) + " methods>";

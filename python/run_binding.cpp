@@ -40,43 +40,17 @@ std::optional<DateTime> clockFrom(const py::object& clock) {
 void bindRuns(py::module_& m) {
   m.def(
       "_run_folder",
-      [](const std::string& folder, const py::object& clock) {
+      [](const py::object& folder, const py::object& clock) {
+        const fs::path path(bytesOf(folder));   // a folder name that is not UTF-8 keeps its bytes
         const std::optional<DateTime> fixed = clockFrom(clock);
         auto result = std::make_unique<RunResult>();
         {
           py::gil_scoped_release release;
-          runFolder(fs::path(folder), fixed, *result);
+          runFolder(path, fixed, *result);
         }
         return result;
       },
       py::arg("folder"), py::arg("clock") = py::none());
-
-  m.def(
-      "_run_texts",
-      [](const py::object& inputText, const py::object& cptText, const std::string& inputName,
-         const std::string& cptName, const py::object& clock) {
-        MemoryRun run;
-        run.files.inputPath = inputName;
-        run.files.cptPath = cptText.is_none() ? std::string() : cptName;
-        run.inputText = bytesOf(inputText);
-        if (!cptText.is_none()) run.cptText = bytesOf(cptText);
-        RunOptions options;
-        options.fixedClock = clockFrom(clock);
-        auto result = std::make_unique<RunResult>();
-        std::ostringstream errors;
-        options.errors = &errors;
-        options.results = &result->results;
-        {
-          py::gil_scoped_release release;
-          result->completionCode = runInMemory(run, options);
-        }
-        result->report = std::move(run.report);
-        result->plot = std::move(run.plot);
-        result->errors = errors.str();
-        return result;
-      },
-      py::arg("input_text"), py::arg("cpt_text") = py::none(), py::arg("input_name") = "input",
-      py::arg("cpt_name") = "cpt", py::arg("clock") = py::none());
 }
 
 }  // namespace torva::python

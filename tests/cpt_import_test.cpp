@@ -13,6 +13,7 @@
 #include "input/input_error.hpp"
 #include "model/context.hpp"
 #include "run_fixture.hpp"
+#include "torva/input.hpp"
 
 namespace torva {
 namespace {
@@ -256,6 +257,10 @@ TEST(GefCpt, FaultsOfRealFilesNameFileLineAndKeyword) {
        "g.gef:4: #TESTID: expected the test CPT-18, found CPT-17"},
       {"an AGS4 file read as GEF", sample("site-english.ags"), si(),
        "g.gef:1: expected a header line #KEYWORD= ... or #EOH=, found \"\"GROUP\",\"SCPT\"\""},
+      {"a count no file has", replaced(base, "#COLUMN= 5", "#COLUMN= 1e300"), si(),
+       "g.gef:5: #COLUMN: expected a whole number from 0 to 1000000000, found \"1e300\""},
+      {"column 0", "#GEFID= 1, 1, 0\n#COLUMNINFO= 0, m, length, 1\n#COLUMNINFO= 1, MPa, qc, 2\n#EOH=\n0.5 1\n", si(),
+       "g.gef:2: #COLUMNINFO: expected a column number from 1, found 0"},
       {"no #GEFID", replaced(base, "#GEFID= 1, 1, 0", "#FILEDATE= 2024, 5, 1"), si(),
        "g.gef:1: #GEFID: expected a GEF file starting with #GEFID=, found #FILEDATE"},
   };
@@ -288,7 +293,12 @@ TEST(ImportedCptProfile, ClassicTextReadsBackExactly) {
   ImportedCpt c;
   c.depth = {0.0, 0.1, 1.0 / 3.0};
   c.coneResistance = {0.0, 1230.0, 1e-7};
-  EXPECT_EQ(classicCptText(c), "0 3\n0 0\n0.1 1230\n0.3333333333333333 1e-07\n");
+  c.line = {7, 8, 10};
+  const CptData data = cptDataOf(c, "x.ags");
+  EXPECT_EQ(data.source.lineOf("points[2].coneResistance"), 10);
+  const std::string text = writeCptProfile(data);
+  EXPECT_EQ(text, "0 3\n0 0\n0.1 1230\n0.3333333333333333 1e-07\n");
+  EXPECT_EQ(readCptProfile(text).points, data.points);
   EXPECT_EQ(cptFormatOfFile("a/B.AGS"), CptFormat::kAgs4);
   EXPECT_EQ(cptFormatOfFile("b.gef"), CptFormat::kGef);
   EXPECT_EQ(cptFormatOfFile("c.cpt"), CptFormat::kClassic);

@@ -1,7 +1,8 @@
-// The commands of the file formats: import-cpt.
+// The commands of the file formats: import-cpt, convert, and run and check of analysis.toml.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +15,7 @@ using testing::CliOutcome;
 using testing::runCli;
 using testing::shellQuoted;
 using testing::TempFolder;
+using testing::withoutDateLine;
 
 std::filesystem::path cptSample(const std::string& name) {
   return std::filesystem::path(TORVA_SOURCE_DIR) / "tests" / "data" / "cpt" / name;
@@ -55,6 +57,96 @@ TEST(ImportCptCommand, AFileThatCannotBeUsedWritesNothing) {
     EXPECT_EQ(o.err.substr(0, o.err.find('\n')), c.err) << c.args;
     EXPECT_FALSE(t.has("out.cpt")) << c.args;
   }
+}
+
+// convert DIR, run of the analysis.toml, convert --to and run of the classic files written: the
+// same report and plot files as the classic run of the example.
+TEST(ConvertCommand, BothWaysGiveTheReportOfTheClassicRun) {
+  TempFolder classic, toml, back;
+  classic.copyExample("english-pipe");
+  toml.copyExample("english-pipe");
+  std::filesystem::remove(toml / "analysis.toml");
+  ASSERT_EQ(runCli("run " + shellQuoted(classic.path())).exitCode, 0);
+
+  CliOutcome o = runCli("convert " + shellQuoted(toml.path()));
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(o.out, "Analysis written to " + (toml / "analysis.toml").string() + "\n");
+  EXPECT_EQ(toml.read("analysis.toml"),
+            TempFolder::readFile(std::filesystem::path(TORVA_SOURCE_DIR) / "examples/english-pipe/analysis.toml"));
+  for (const char* name : {"names.dat", "pipe24.inp", "pipe24.out", "pipe24.plt"}) std::filesystem::remove(toml / name);
+
+  o = runCli("run " + shellQuoted(toml / "analysis.toml"));   // a folder of analysis.toml alone
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_NE(o.out.find("Report written to " + (toml / "pipe24.out").string()), std::string::npos);
+  EXPECT_EQ(withoutDateLine(toml.read("pipe24.out")), withoutDateLine(classic.read("pipe24.out")));
+  EXPECT_EQ(toml.read("pipe24.plt"), classic.read("pipe24.plt"));
+
+  o = runCli("convert " + shellQuoted(toml.path()) + " --to " + shellQuoted(back / "classic"));
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(o.out, "Run control written to " + (back / "classic/names.dat").string() + "\n" +
+                       "Data written to " + (back / "classic/pipe24.inp").string() + "\n" +
+                       "Data written to " + (back / "classic/pipe24.cpt").string() + "\n");
+  EXPECT_EQ(back.read("classic/names.dat"),
+            "0.1.0\nwritten by torva convert\n\n0\npipe24.inp\npipe24.out\npipe24.plt\npipe24.cpt\n");
+  ASSERT_EQ(runCli("run " + shellQuoted(back / "classic")).exitCode, 0);
+  EXPECT_EQ(withoutDateLine(back.read("classic/pipe24.out")), withoutDateLine(classic.read("pipe24.out")));
+  EXPECT_EQ(back.read("classic/pipe24.plt"), classic.read("pipe24.plt"));
+}
+
+// A hand-written analysis.toml with its faults: check lists them all, run reports them and
+// writes nothing; a report that would replace a file read is refused.
+TEST(ConvertCommand, RunAndCheckOfAnAnalysisTomlWithFaults) {
+  TempFolder t;
+  t.copyExample("si-pipe");
+  std::filesystem::remove(t / "names.dat");
+  std::string text = t.read("analysis.toml");
+  text.replace(text.find("totalLength = "), 11, "totalLenght");   // misspelt
+  text.replace(text.find("loadingType = 2"), 15, "loadingType = \"2\"");
+  t.write("analysis.toml", text);
+  const int misspelt = 1 + static_cast<int>(std::count(text.begin(), text.begin() + text.find("totalLenght"), '\n'));
+  const int loading = 1 + static_cast<int>(std::count(text.begin(), text.begin() + text.find("loadingType"), '\n'));
+  const int pile = 1 + static_cast<int>(std::count(text.begin(), text.begin() + text.find("[pile]"), '\n'));
+  const std::string problems =
+      "analysis.toml:" + std::to_string(pile) + ": pile.totalLength: expected a value (m), found none\n" +
+      "analysis.toml:" + std::to_string(misspelt) +
+      ": pile.totalLenght: expected a key of [pile] (totalLength?), found an unknown key\n" +
+      "analysis.toml:" + std::to_string(loading) + ": load.loadingType: expected a whole number, found text\n";
+
+  CliOutcome o = runCli("check " + shellQuoted(t.path()));
+  EXPECT_EQ(o.exitCode, 2);
+  EXPECT_EQ(o.err, problems);
+  EXPECT_EQ(o.out, "torva check: 3 errors found in '" + t.path().string() + "'\n");
+  o = runCli("run " + shellQuoted(t.path()));
+  EXPECT_EQ(o.exitCode, 2);
+  EXPECT_EQ(o.err, problems);
+  EXPECT_FALSE(t.has("pipe610.out"));
+
+  // A value outside the model is reported at its line in analysis.toml, as a run reports it.
+  t.copyExample("si-pipe");
+  std::filesystem::remove(t / "names.dat");
+  text = t.read("analysis.toml");
+  text.replace(text.find("lengthIncrement = "), 18, "lengthIncrement = -");
+  t.write("analysis.toml", text);
+  const int increment = 1 + static_cast<int>(std::count(text.begin(), text.begin() + text.find("lengthIncrement"), '\n'));
+  o = runCli("check " + shellQuoted(t / "analysis.toml"));
+  EXPECT_EQ(o.exitCode, 2);
+  EXPECT_NE(o.err.find("analysis.toml:" + std::to_string(increment) + ": "), std::string::npos) << o.err;
+
+  // Report and plot files may not replace what the run reads.
+  t.copyExample("si-pipe");
+  std::filesystem::remove(t / "names.dat");
+  text = t.read("analysis.toml");
+  text.replace(text.find("reportPath = \"pipe610.out\""), 26, "reportPath = \"pipe610.cpt\"");
+  t.write("analysis.toml", text);
+  const std::string cpt = t.read("pipe610.cpt");
+  o = runCli("run " + shellQuoted(t.path()));
+  EXPECT_EQ(o.exitCode, 2);
+  EXPECT_EQ(o.err, "pipe610.cpt: files.reportPath: expected a file apart from the data file 'pipe610.cpt', "
+                   "found the same file (it would be overwritten)\n");
+  EXPECT_EQ(t.read("pipe610.cpt"), cpt);
+  o = runCli("convert " + shellQuoted(t / "analysis.toml") + " --to " + shellQuoted(t.path()));
+  EXPECT_EQ(o.exitCode, 2);
+  EXPECT_EQ(o.err, (t / "pipe610.cpt").string() + ": expected a new file, found the file the analysis is read from\n");
 }
 
 }  // namespace

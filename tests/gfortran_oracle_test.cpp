@@ -93,6 +93,24 @@ std::vector<double> realValues() {
       }
     }
   }
+  // Near decimal ties of the last printed digit: the double nearest the tie and its neighbours a
+  // few units in the last place away, where only the exact binary value decides the rounding.
+  auto aroundTie = [&v](double tie) {
+    double below = tie, above = tie;
+    v.push_back(tie);
+    for (int u = 0; u < 3; ++u) {
+      below = std::nextafter(below, 0.0);
+      above = std::nextafter(above, 2 * tie);
+      v.push_back(below);
+      v.push_back(-above);
+    }
+  };
+  for (int d = 1; d <= 3; ++d)   // F w.1 to F w.3
+    for (double k : {0.0, 1.0, 2.0, 7.0, 42.0, 314.0, 9999.0, 123456.0})
+      aroundTie((k + 0.5) / std::pow(10.0, d));
+  for (int e = -7; e <= 12; e += 3)   // E w.2 to E w.4
+    for (double m : {1.05, 2.675, 9.995, 4.5645, 1.0005, 9.9995})
+      aroundTie(m * std::pow(10.0, e));
   // Exact binary ties.
   for (int k = -300; k <= 300; k += 13) v.push_back(k / 64.0);
   for (int k = 1; k <= 200; k += 11) v.push_back(k / 8.0 + 1000.0);

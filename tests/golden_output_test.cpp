@@ -3,7 +3,7 @@
 // (which sets TORVA_REGENERATE_GOLDEN=1); a difference here is a changed output, never a test to
 // refresh.
 //
-// A new example folder under examples/ (one with names.dat) is picked up by itself (its golden
+// A new analysis folder under examples/ (one with a names.dat) is picked up by itself (its golden
 // files must be generated once); a new benchmark case is one row of kBenchCases.
 
 #include <gtest/gtest.h>
@@ -33,15 +33,15 @@ const DateTime kClock{2026, 1, 1, 0, 0, 0};
 // The benchmark analysis at the grid sizes of the benchmark suite.
 struct BenchCase {
   const char* name;
-  double lengthIncrement;
+  int segments;
   int cptPoints;
 };
 const BenchCase kBenchCases[] = {
-    {"bench", 0.1, 1000},
-    {"bench-50-segments", 1.0, 1000},
-    {"bench-100-segments", 0.5, 1000},
-    {"bench-250-segments", 0.2, 1000},
-    {"bench-100-cpt-points", 0.1, 100},
+    {"bench", 500, 1000},
+    {"bench-50-segments", 50, 1000},
+    {"bench-100-segments", 100, 1000},
+    {"bench-250-segments", 250, 1000},
+    {"bench-100-cpt-points", 500, 100},
 };
 
 struct Output {
@@ -60,8 +60,7 @@ std::vector<GoldenCase> allCases() {
   std::vector<GoldenCase> cases;
   std::vector<std::string> examples;
   for (const auto& entry : fs::directory_iterator(fs::path(TORVA_SOURCE_DIR) / "examples"))
-    if (entry.is_directory() && fs::exists(entry.path() / "names.dat"))   // an analysis folder
-      examples.push_back(entry.path().filename().string());
+    if (fs::is_regular_file(entry.path() / "names.dat")) examples.push_back(entry.path().filename().string());
   std::sort(examples.begin(), examples.end());
   for (const std::string& e : examples) cases.push_back({e, e, {}});
   for (const BenchCase& b : kBenchCases) cases.push_back({b.name, "", b});
@@ -92,10 +91,7 @@ std::vector<Output> runExample(const std::string& example) {
 }
 
 std::vector<Output> runBench(const BenchCase& b) {
-  MemoryRun run;
-  run.files = {"bench", "bench.inp", "bench.out", "bench.plt", "bench.cpt"};
-  run.inputText = torva::bench::offshoreInput(b.lengthIncrement);
-  run.cptText = torva::bench::offshoreCpt(b.cptPoints);
+  MemoryRun run = torva::bench::offshoreRun(b.segments, b.cptPoints);
   RunOptions options;
   options.fixedClock = kClock;
   EXPECT_EQ(runInMemory(run, options), kCompleted) << b.name;

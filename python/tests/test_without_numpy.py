@@ -19,6 +19,9 @@ assert isinstance(cap["penetration_ft"], list) and isinstance(cap["penetration_f
 assert isinstance(cap["design_method"][0], int) and isinstance(cap["method"][0], str)
 assert len(set(len(v) for v in cap.values())) == 1
 assert isinstance(result.methods[0].total_capacity, list)
+summary = result.summary([1.0])
+assert isinstance(summary, torva.Columns) and summary["design_method"] == [1, 2, 3, 4]
+assert isinstance(summary["ultimate_capacity_kip"][0], float) and summary["method"][0] == "FHWA"
 print(len(cap["method"]), cap["ultimate_capacity_kip"][-1])
 """
 

@@ -16,26 +16,26 @@ The engine runs without the GIL, so a `concurrent.futures.ThreadPoolExecutor` ru
 every core.
 """
 
+import csv
+import io
+import operator
 import os
 
 from . import _torva
 from ._torva import MethodCurves, Result
+from . import _input
+from ._input import AnalysisInput, CptData, read_cpt, read_input
 
 __version__ = _torva.__version__
 
-__all__ = ["Columns", "InputError", "MethodCurves", "Result", "run_folder"]
+__all__ = ["AnalysisInput", "Columns", "CptData", "InputError", "MethodCurves", "Result", "read_cpt",
+           "read_input", "run", "run_folder", "sweep"]
 
 
-class InputError(ValueError):
-    """A run that ended on a fatal input error (completion code 2).
-
-    The message holds the run's `file:line: field: message` lines; `result` is the run's
-    `Result`, with the report as far as it was written.
-    """
-
-    def __init__(self, message, result=None):
-        super().__init__(message)
-        self.result = result
+# A fatal input error (a ValueError): the message is the `file:line: field: message` line of a
+# run. Raised by the readers, and by a run that ends with completion code 2; then its `result`
+# is the run's Result, with the report as far as it was written.
+InputError = _torva.InputError
 
 
 class Columns(dict):
@@ -69,6 +69,24 @@ def _frame(columns):
     return pandas.DataFrame(columns)
 
 
+def _csv_frame(text):
+    """CSV text of the engine as a DataFrame, or as Columns of numbers and texts."""
+    try:
+        import pandas
+    except ImportError:
+        rows = list(csv.reader(io.StringIO(text)))
+        columns = Columns((name, [row[k] for row in rows[1:]]) for k, name in enumerate(rows[0]))
+        for name, values in columns.items():
+            for kind in (int, float):
+                try:
+                    columns[name] = [kind(v) if v != "" else None for v in values]
+                    break
+                except ValueError:
+                    pass
+        return columns
+    return pandas.read_csv(io.StringIO(text))
+
+
 def _table_method(name, doc):
     def method(self):
         return _frame(self.table(name))
@@ -95,9 +113,20 @@ Result.tz_curves = _table_method(
 Result.tip_curve = _table_method("tip_curve", "The points of the tip (Q-z) curve.")
 
 
+def _summary(self, settlements=()):
+    """The summary at the pile tip, one row per computed method (the summary.csv of the --csv
+    folder); `settlements` (in / mm) add the head load at each settlement."""
+    return _csv_frame(self._summary_csv([float(s) for s in settlements]))
+
+
+Result.summary = _summary
+
+
 def _checked(result):
     if result.completion_code == 2:
-        raise InputError(result.errors.strip() or "the run ended on a fatal input error", result)
+        error = InputError(result.errors.strip() or "the run ended on a fatal input error")
+        error.result = result
+        raise error
     return result
 
 
@@ -113,3 +142,59 @@ def run_folder(path, clock=None):
     if not os.path.isfile(os.path.join(folder, "names.dat")):
         raise FileNotFoundError(f"no names.dat in '{folder}'")
     return _checked(_torva._run_folder(folder, clock))
+
+
+def run(inp, cpt=None, clock=None):
+    """Runs the analysis of an `AnalysisInput` (and its `CptData`, if any) in memory, no file
+    written. Returns a `Result`; values outside the data model raise `InputError` with the words
+    of `torva check`."""
+    if not isinstance(inp, AnalysisInput):
+        raise TypeError(f"expected a torva.AnalysisInput, found {type(inp).__name__}")
+    if cpt is not None and not isinstance(cpt, CptData):
+        raise TypeError(f"expected a torva.CptData or None, found {type(cpt).__name__}")
+    return _checked(_torva._run_input(inp._core, cpt._core if cpt is not None else None, clock))
+
+
+def _dotted(name):
+    """"soil[2].friction_angle" -> "soil[2].frictionAngle"; data-model names pass unchanged."""
+    parts = []
+    for part in name.split("."):
+        head, bracket, rest = part.partition("[")
+        parts.append(_input._camel(head) + bracket + rest)
+    return ".".join(parts)
+
+
+def _value_text(value):
+    if isinstance(value, str):
+        return value
+    if isinstance(value, bool):
+        return str(int(value))
+    try:
+        return str(operator.index(value))
+    except TypeError:
+        return repr(float(value))
+
+
+def sweep(inp, fields, cpt=None, settlements=(), jobs=None, clock=None):
+    """A parameter study: the analysis of `inp` over the product of the value lists of `fields`.
+
+        torva.sweep(inp, {"pile.outside_diameter": [24, 30, 36], "pile.total_length": "40:80:5"})
+
+    Keys are dotted field names (snake_case or the data model's own); values are lists of
+    numbers, or text as `torva sweep --set` takes it ("24,30,36", a range "40:80:5"). The first
+    field changes slowest. Cases run in memory on `jobs` threads (default: every core) and the
+    result is the summary table of a batch, one row per case and computed method, the case's
+    values in a column per field. A field that cannot take a value, or a case outside the data
+    model, raises ValueError before anything runs.
+    """
+    if not isinstance(inp, AnalysisInput):
+        raise TypeError(f"expected a torva.AnalysisInput, found {type(inp).__name__}")
+    if not fields:
+        raise ValueError("a study needs at least one field and its values")
+    sets = []
+    for name, values in fields.items():
+        text = values if isinstance(values, str) else ",".join(_value_text(v) for v in values)
+        sets.append((_dotted(name), text))
+    summary = _torva._sweep(inp._core, cpt._core if cpt is not None else None, sets, list(fields),
+                            [float(s) for s in settlements], jobs or 0, clock)
+    return _csv_frame(summary)

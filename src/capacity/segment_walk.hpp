@@ -43,6 +43,23 @@ class SegmentLocator {
     return {i, bottom_[i - 1], thickness_[i]};
   }
 
+  // A look-up for depths that only grow: it moves forward from where the last one stopped and
+  // finds exactly what locate() finds.
+  class Cursor {
+   public:
+    explicit Cursor(const SegmentLocator& segments) : s_(segments) {}
+    SegmentLocation locate(double depth) {
+      if (s_.n_ < 1) return {};
+      while (i_ <= s_.n_ && depth - s_.bottom_[i_] > 1e-6) ++i_;
+      const int i = i_ > s_.n_ ? s_.n_ : i_;
+      return {i, s_.bottom_[i - 1], s_.thickness_[i]};
+    }
+
+   private:
+    const SegmentLocator& s_;
+    int i_ = 1;
+  };
+
   // The accumulated thickness of the segments above segment i.
   double topOf(int i) const { return bottom_[std::clamp(i - 1, 0, n_)]; }
   double thickness(int i) const { return thickness_[std::clamp(i, 0, n_)]; }

@@ -19,8 +19,7 @@ bool hasSidePairs(int code) {
 }
 
 // A value known at the boundaries (2i-1 top, 2i bottom), linear inside each segment.
-double boundaryValueAt(const SegmentLocator& segments, const BoundaryArray& v, double depth) {
-  const SegmentLocation at = segments.locate(depth);
+double boundaryValueAt(const SegmentLocation& at, const BoundaryArray& v, double depth) {
   const double top = v[2 * at.index - 1];
   const double bottom = v[2 * at.index];
   if (at.thickness <= 0) return top;
@@ -29,8 +28,7 @@ double boundaryValueAt(const SegmentLocator& segments, const BoundaryArray& v, d
 
 // Cumulative plug friction at a depth: inside segment i it runs from C(2i-2) at the top to
 // C(2i-1) at the bottom.
-double plugFrictionAt(const SegmentLocator& segments, const BoundaryArray& c, double depth) {
-  const SegmentLocation at = segments.locate(depth);
+double plugFrictionAt(const SegmentLocation& at, const BoundaryArray& c, double depth) {
   const double top = c[2 * at.index - 2];
   const double bottom = c[2 * at.index - 1];
   if (at.thickness <= 0) return top;
@@ -45,11 +43,14 @@ struct ZoneIntegrals {
 };
 
 // The integrals over whole segments are summed once from the top, in the order a walk from the
-// ground would add them, so each point costs one look-up and its partial segment.
+// ground would add them, so each point costs its partial segment. The depths asked for only
+// grow, so the segment look-up moves forward.
 class ZoneIntegrator {
  public:
   ZoneIntegrator(const SegmentLocator& segments, const BoundaryArray& q, const BoundaryArray& m)
       : segments_(segments), q_(q), m_(m) {
+    force_[0] = 0;
+    limit_[0] = 0;
     for (int i = 1; i <= segments.count(); ++i) {
       const double t = segments.thickness(i);
       force_[i] = force_[i - 1] + (q[2 * i - 1] + q[2 * i]) / 2 * t;
@@ -57,8 +58,8 @@ class ZoneIntegrator {
     }
   }
 
-  ZoneIntegrals to(double depth) const {
-    const SegmentLocation at = segments_.locate(depth);
+  ZoneIntegrals to(SegmentLocator::Cursor& cursor, double depth) const {
+    const SegmentLocation at = cursor.locate(depth);
     const int i = at.index;
     ZoneIntegrals sum{force_[i - 1], limit_[i - 1]};
     const double part = depth - at.top;
@@ -73,8 +74,8 @@ class ZoneIntegrator {
   const SegmentLocator& segments_;
   const BoundaryArray& q_;
   const BoundaryArray& m_;
-  std::array<double, kMaxSegments + 1> force_{};
-  std::array<double, kMaxSegments + 1> limit_{};
+  std::array<double, kMaxSegments + 1> force_;   // 0..n written
+  std::array<double, kMaxSegments + 1> limit_;
 };
 
 }  // namespace
@@ -96,34 +97,48 @@ void computeTipResistance(AnalysisContext& ctx, int code) {
   const double toArea = english ? 144.0 : 1000000.0;    // small length squared to area
   const BoundaryArray& q = ctx.capacity.endBearing;
 
+  // The boundary arrays below are written from 1 to 2n (plug from 0) before they are read; they
+  // are not cleared, which would cost more than the routine itself.
+  //
   // Annulus bearing at the boundaries; the CPT-based methods and the General method bear on the
-  // cone resistance with an open tip, the bottom of a segment taking the next segment's.
-  BoundaryArray annulus{};
+  // cone resistance with an open tip, the bottom of a segment taking the next segment's (the same
+  // look-up serves boundaries 2i-2 and 2i-1).
+  BoundaryArray annulus;
+  const bool onCone = code >= kCodeNgi && ide > 1e-4;
+  double cone = 0;
   for (int j = 1; j <= 2 * n; ++j) {
     double u = q[j];
-    if (code >= kCodeNgi && ide > 1e-4) u = coneResistanceForTip(ctx, j / 2 + 1);
+    if (onCone) {
+      if (j == 1 || j % 2 == 0) cone = coneResistanceForTip(ctx, j / 2 + 1);
+      u = cone;
+    }
     annulus[j] = pile.tipArea > 1e-4 ? u * pile.tipArea
                                      : u * kQuarterPiMethods * (od * od - ide * ide) / toArea;
   }
 
-  // Internal friction of the soil plug, cumulative at the boundaries.
-  BoundaryArray plug{};
+  // Internal friction of the soil plug, cumulative at the boundaries. A method with side pairs
+  // of its own takes them instead of the plug rule.
+  BoundaryArray plug;
+  plug[0] = 0;
+  const bool ownPairs = hasSidePairs(code);
   for (int i = 1; i <= n; ++i) {
     Segment& s = ctx.grid.segments[i];
-    double top;
-    double bottom;
-    if (isGranular(s)) {
+    double top = 0;
+    double bottom = 0;
+    if (!isGranular(s)) s.stressBottom = std::max(s.stressBottom, 1e-10);
+    if (ownPairs) {
+      // the pairs below
+    } else if (isGranular(s)) {
       const double tanDelta = std::tan((s.frictionAngle - 5) * kRadiansPerDegree);
       top = std::min(s.lateralEarthPressure * tanDelta * s.stressTop, s.maxUnitFriction);
       bottom = std::min(s.lateralEarthPressure * tanDelta * s.stressBottom, s.maxUnitFriction);
     } else {
-      s.stressBottom = std::max(s.stressBottom, 1e-10);
       const double psi = std::max(s.undrainedShearStrength / s.stressBottom, 1e-10);
       const double alpha =
           std::min(psi <= 1 ? 0.5 * std::pow(psi, -0.5) : 0.5 * std::pow(psi, -0.25), 1.0);
       top = bottom = alpha * s.remoldedShearStrength;
     }
-    if (hasSidePairs(code)) {
+    if (ownPairs) {
       const BoundaryArray& side = ctx.capacity.sidePairs[code];
       top = side[2 * i - 1];
       bottom = isGranular(s) ? side[2 * i] : side[2 * i - 1];
@@ -136,7 +151,7 @@ void computeTipResistance(AnalysisContext& ctx, int code) {
   }
 
   // Capacity of the unplugged pile at the boundaries: annulus plus the plug friction above.
-  BoundaryArray unplugged{};
+  BoundaryArray unplugged;
   for (int j = 1; j <= 2 * n; ++j) unplugged[j] = annulus[j] + plug[j - 1];
 
   // Plugged force at the boundaries and limit force per segment.
@@ -147,8 +162,8 @@ void computeTipResistance(AnalysisContext& ctx, int code) {
   }
   const double tipArea =
       pile.tipArea > 1e-4 ? pile.tipArea : kQuarterPiMethods * tipDiameter * tipDiameter;
-  BoundaryArray plugged{};
-  BoundaryArray limit{};
+  BoundaryArray plugged;
+  BoundaryArray limit;
   for (int i = 1; i <= n; ++i) {
     for (int j = 2 * i - 1; j <= 2 * i; ++j) {
       plugged[j] = q[j] * tipArea;
@@ -163,20 +178,22 @@ void computeTipResistance(AnalysisContext& ctx, int code) {
   const double dv = ctx.grid.verticalIncrement;
   PointArray& z = ctx.capacity.pointDepth;
   const ZoneIntegrator zone(segments, plugged, limit);
-  PointArray upperForce{}, upperLimit{};
+  PointArray upperForce, upperLimit;   // 1..points written
   ZoneIntegrals previous;
+  SegmentLocator::Cursor upperEdge(segments);
   for (int k = 1; k <= points; ++k) {
     const double d = (k - 1) * dv;
     z[k] = k >= 2 ? d - h : d;
-    if (k >= 2 && z[k] >= 1e-4) previous = zone.to(z[k]);
+    if (k >= 2 && z[k] >= 1e-4) previous = zone.to(upperEdge, z[k]);
     upperForce[k] = previous.force;
     upperLimit[k] = previous.limit;
   }
   previous = {};
-  PointArray zoneForce{}, zoneLimit{};
+  PointArray zoneForce, zoneLimit;
+  SegmentLocator::Cursor lowerEdge(segments);
   for (int k = 1; k <= points; ++k) {
     z[k] = (k - 1) * dv + h;
-    if (z[k] >= 1e-4) previous = zone.to(z[k]);
+    if (z[k] >= 1e-4) previous = zone.to(lowerEdge, z[k]);
     zoneForce[k] = (previous.force - upperForce[k]) / (2 * h);
     zoneLimit[k] = (previous.limit - upperLimit[k]) / (2 * h);
   }
@@ -206,14 +223,17 @@ void computeTipResistance(AnalysisContext& ctx, int code) {
   const double stickupWeight = gamma * area * pile.stickupLength;
 
   MethodResult& result = ctx.capacity.results[designMethodOf(code)];
+  SegmentLocator::Cursor atTip(segments), atEnhancedEnd(segments);
   for (int k = 1; k <= points; ++k) {
     const double d = (k - 1) * dv;
     double bearing = zoneForce[k];
     if (bearing - zoneLimit[k] > 1e-6) bearing = zoneLimit[k];
 
-    double capacity = boundaryValueAt(segments, unplugged, d);
+    const SegmentLocation tipSegment = atTip.locate(d);
+    double capacity = boundaryValueAt(tipSegment, unplugged, d);
     if (d - pile.enhancedEndLength > 1e-6) {
-      capacity -= plugFrictionAt(segments, plug, d - pile.enhancedEndLength);
+      capacity -= plugFrictionAt(atEnhancedEnd.locate(d - pile.enhancedEndLength), plug,
+                                 d - pile.enhancedEndLength);
     }
 
     double tip = bearing;
@@ -227,7 +247,7 @@ void computeTipResistance(AnalysisContext& ctx, int code) {
         flag = kPlugFriction;
         pluggedArm = false;
       } else if (code == kCodeGeneral &&
-                 isGranular(ctx.grid.segments[segments.locate(d).index])) {
+                 isGranular(ctx.grid.segments[tipSegment.index])) {
         // No end bearing of its own in sand: the General method takes such a tip as plugged.
       } else if (capacity - bearing <= 1e-6) {
         tip = capacity;

@@ -5,7 +5,6 @@
 
 #include "formats/ags4_cpt.hpp"
 #include "formats/gef_cpt.hpp"
-#include "formats/number_text.hpp"
 #include "input/input_error.hpp"
 #include "input/data_file.hpp"
 
@@ -47,11 +46,16 @@ ImportedCpt importCptFile(const std::filesystem::path& path, const std::string& 
   return readGefCpt(text, fileName, options);
 }
 
-std::string classicCptText(const ImportedCpt& cpt) {
-  std::string text = "0 " + std::to_string(cpt.depth.size()) + "\n";
-  for (std::size_t k = 0; k < cpt.depth.size(); ++k)
-    text += shortestNumberText(cpt.depth[k]) + " " + shortestNumberText(cpt.coneResistance[k]) + "\n";
-  return text;
+CptData cptDataOf(const ImportedCpt& imported, const std::string& fileName) {
+  CptData cpt;
+  cpt.source.file = fileName;
+  for (std::size_t k = 0; k < imported.depth.size(); ++k) {
+    cpt.points.push_back(CptPoint{imported.depth[k], imported.coneResistance[k]});
+    const std::string point = "points[" + std::to_string(k) + "].";
+    cpt.source.lines[point + "depth"] = imported.line[k];
+    cpt.source.lines[point + "coneResistance"] = imported.line[k];
+  }
+  return cpt;
 }
 
 }  // namespace torva::formats

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "formats/imported_cpt.hpp"
+#include "torva/input.hpp"
 
 namespace torva::formats {
 
@@ -23,8 +24,8 @@ CptFormat cptFormatOfFile(const std::filesystem::path& path);
 ImportedCpt importCptFile(const std::filesystem::path& path, const std::string& fileName,
                           CptFormat format, const CptImportOptions& options);
 
-// The classic CPT data file of a profile: "0 p" then one "depth coneResistance" line per
-// point, every value in its shortest exact form.
-std::string classicCptText(const ImportedCpt& cpt);
+// The profile as the CPT data of a run (reserved number 0), each point keeping its line in
+// `fileName` for the checks of the values; writeCptProfile gives its classic CPT data file.
+CptData cptDataOf(const ImportedCpt& cpt, const std::string& fileName);
 
 }  // namespace torva::formats

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <optional>
 
@@ -119,10 +120,11 @@ ImportedCpt readGefCpt(std::string_view text, const std::string& fileName,
     if (!sawId && keyword != "GEFID")
       fail(lineNumber, "#GEFID", "expected a GEF file starting with #GEFID=, found " + field);
     sawId = true;
+    // Counts and column numbers: whole, and small enough to hold (1e300 is not a count).
     auto integer = [&](const std::string& s) {
       double v = 0;
-      if (!plainNumber(s, v) || v != static_cast<long>(v) || v < 0)
-        fail(lineNumber, field, "expected a whole number, found \"" + s + "\"");
+      if (!plainNumber(s, v) || !(v >= 0 && v <= 1e9) || v != std::trunc(v))
+        fail(lineNumber, field, "expected a whole number from 0 to 1000000000, found \"" + s + "\"");
       return static_cast<long>(v);
     };
     auto separator = [&]() {
@@ -140,6 +142,7 @@ ImportedCpt readGefCpt(std::string_view text, const std::string& fileName,
                                     std::string(rest) + "\"");
       GefColumn c;
       c.index = static_cast<int>(integer(values[0]));
+      if (c.index < 1) fail(lineNumber, field, "expected a column number from 1, found " + values[0]);
       c.unit = values[1];
       c.quantity = static_cast<int>(integer(values[3]));
       c.line = lineNumber;

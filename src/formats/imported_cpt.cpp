@@ -1,6 +1,6 @@
 #include "formats/imported_cpt.hpp"
 
-#include "formats/number_text.hpp"
+#include "input/input_rules.hpp"
 #include "input/input_error.hpp"
 #include "model/context.hpp"
 
@@ -46,14 +46,14 @@ void finishImportedCpt(ImportedCpt& cpt, const std::string& fileName,
   for (std::size_t k = 0; k < n; ++k) {
     if (k > 0 && !(cpt.depth[k] > cpt.depth[k - 1])) {
       throw InputError{fileName, cpt.line[k], depthField,
-                       "expected a depth below " + shortestNumberText(cpt.depth[k - 1]) + length +
+                       "expected a depth below " + numberText(cpt.depth[k - 1]) + length +
                            " (line " + std::to_string(cpt.line[k - 1]) + "), found " +
-                           shortestNumberText(cpt.depth[k]) + length};
+                           numberText(cpt.depth[k]) + length};
     }
     if (cpt.coneResistance[k] < 0) {
       throw InputError{fileName, cpt.line[k], resistanceField,
                        "expected a cone resistance not below 0, found " +
-                           shortestNumberText(cpt.coneResistance[k]) + stress};
+                           numberText(cpt.coneResistance[k]) + stress};
     }
   }
   thin(cpt, options.spacing);

@@ -120,8 +120,17 @@ void fillLimitedStresses(AnalysisContext& ctx) {
       seg[k].limitedStressBottom = seg[k].stressBottom;
       continue;
     }
+    // The first segment from 2 on whose bottom is not above dc (at most k), by bisection: the
+    // bottoms grow with the index.
     int i = 2;
-    while (i < k && seg[i].bottom < dc) ++i;
+    for (int last = k; i < last;) {
+      const int mid = i + (last - i) / 2;
+      if (seg[mid].bottom < dc) {
+        i = mid + 1;
+      } else {
+        last = mid;
+      }
+    }
     seg[k].limitedStressBottom =
         seg[i - 1].stressTop + stressFrom(ctx, (dc - seg[i - 1].top) * seg[i - 1].effectiveUnitWeight);
   }

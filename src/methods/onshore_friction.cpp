@@ -11,24 +11,41 @@ namespace {
 
 // Unit friction at penetration x along the pile: 0 above the zero friction length, otherwise
 // interpolated inside the first segment whose accumulated bottom is not shallower than x. A point
-// beyond the deepest segment extends that segment's straight line.
-double frictionAtPenetration(const AnalysisContext& ctx, const BoundaryArray& friction, double x) {
-  if (x - ctx.pile.zeroFrictionLength <= -1e-6) return 0.0;
-  const int n = ctx.grid.segmentCount;
-  double accumulated = 0.0;
-  for (int j = 1; j <= n; ++j) {
-    const Segment& seg = ctx.grid.segments[j];
-    const double t = seg.bottom - seg.top;
-    accumulated += t;
-    if (accumulated >= x - 1e-6 || j == n) {
-      const double top = friction[2 * j - 1];
-      const double bottom = friction[2 * j];
-      if (t <= 0.0) return top;
-      return top + (bottom - top) * (x - (accumulated - t)) / t;
+// beyond the deepest segment extends that segment's straight line. The bottoms are accumulated
+// once, from the top, and the penetrations asked for only grow, so the segment is found by moving
+// forward from the last one.
+class FrictionAlongPile {
+ public:
+  FrictionAlongPile(const AnalysisContext& ctx, const BoundaryArray& friction)
+      : friction_(friction), n_(ctx.grid.segmentCount), zfl_(ctx.pile.zeroFrictionLength) {
+    double accumulated = 0.0;
+    for (int j = 1; j <= n_; ++j) {
+      const Segment& seg = ctx.grid.segments[j];
+      thickness_[j] = seg.bottom - seg.top;
+      accumulated += thickness_[j];
+      bottom_[j] = accumulated;
     }
   }
-  return 0.0;
-}
+
+  double at(double x) {
+    if (x - zfl_ <= -1e-6) return 0.0;
+    if (n_ < 1) return 0.0;
+    while (j_ < n_ && !(bottom_[j_] >= x - 1e-6)) ++j_;
+    const double t = thickness_[j_];
+    const double top = friction_[2 * j_ - 1];
+    const double bottom = friction_[2 * j_];
+    if (t <= 0.0) return top;
+    return top + (bottom - top) * (x - (bottom_[j_] - t)) / t;
+  }
+
+ private:
+  const BoundaryArray& friction_;
+  int n_;
+  double zfl_;
+  int j_ = 1;
+  std::array<double, kMaxSegments + 1> thickness_;   // 1..n written
+  std::array<double, kMaxSegments + 1> bottom_;
+};
 
 }  // namespace
 
@@ -42,7 +59,8 @@ void integrateOnshoreSkinFriction(AnalysisContext& ctx, int designMethod,
 
   // Point values at the penetrations along the pile, then the depths the tip routine reads.
   PointArray f{};
-  for (int k = 1; k <= pointCount; ++k) f[k] = frictionAtPenetration(ctx, friction, (k - 1) * dl);
+  FrictionAlongPile along(ctx, friction);
+  for (int k = 1; k <= pointCount; ++k) f[k] = along.at((k - 1) * dl);
   for (int k = 1; k <= pointCount; ++k) ctx.capacity.pointDepth[k] = (k - 1) * dz;
 
   const double diameter = ctx.pile.outsideDiameter / (ctx.english() ? 12.0 : 1000.0);

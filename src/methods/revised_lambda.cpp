@@ -59,33 +59,48 @@ struct Means {
   double strength = 0;
 };
 
-Means meansToDepth(const AnalysisContext& ctx, const LambdaSegments& v, double z) {
-  const int n = ctx.grid.segmentCount;
-  const Segment& first = ctx.grid.segments[1];
-  const double t1 = thickness(first);
-  if (z - t1 <= 1e-6) {
-    const double stress = first.stressTop + (first.stressBottom - first.stressTop) * z / t1;
-    return {0.5 * (stress + first.stressTop), v.strength[1]};
+// The sums from the surface down to the segment holding z, kept between calls: the depths
+// asked for only grow, so each call carries the walk on from where the last one stopped, adding
+// the same terms in the same order as a walk from the surface.
+class MeansWalk {
+ public:
+  MeansWalk(const AnalysisContext& ctx, const LambdaSegments& v)
+      : ctx_(ctx), v_(v), n_(ctx.grid.segmentCount), accumulated_(thickness(ctx.grid.segments[1])) {}
+
+  Means to(double z) {
+    const Segment& first = ctx_.grid.segments[1];
+    const double t1 = thickness(first);
+    if (z - t1 <= 1e-6) {
+      const double stress = first.stressTop + (first.stressBottom - first.stressTop) * z / t1;
+      return {0.5 * (stress + first.stressTop), v_.strength[1]};
+    }
+    // Past the deepest segment the deepest segment's straight line is extended.
+    if (j_ == 1 || z - accumulated_ > 1e-6) {
+      while (j_ < n_) {
+        stressSum_ += v_.stressArea[j_];
+        strengthSum_ += v_.strengthArea[j_];
+        ++j_;
+        accumulated_ += thickness(ctx_.grid.segments[j_]);
+        if (z - accumulated_ <= 1e-6) break;
+      }
+    }
+    const Segment& seg = ctx_.grid.segments[j_];
+    const double t = thickness(seg);
+    const double part = z - (accumulated_ - t);
+    const double stress = seg.stressTop + (seg.stressBottom - seg.stressTop) * part / t;
+    return {(0.5 * (stress + seg.stressTop) * part + stressSum_) / z,
+            (v_.strength[j_] * part + strengthSum_) / z};
   }
-  double accumulated = t1;
-  double stressSum = 0;
-  double strengthSum = 0;
-  int j = 1;
-  // Past the deepest segment the deepest segment's straight line is extended.
-  while (j < n) {
-    stressSum += v.stressArea[j];
-    strengthSum += v.strengthArea[j];
-    ++j;
-    accumulated += thickness(ctx.grid.segments[j]);
-    if (z - accumulated <= 1e-6) break;
-  }
-  const Segment& seg = ctx.grid.segments[j];
-  const double t = thickness(seg);
-  const double part = z - (accumulated - t);
-  const double stress = seg.stressTop + (seg.stressBottom - seg.stressTop) * part / t;
-  return {(0.5 * (stress + seg.stressTop) * part + stressSum) / z,
-          (v.strength[j] * part + strengthSum) / z};
-}
+
+ private:
+  const AnalysisContext& ctx_;
+  const LambdaSegments& v_;
+  int n_;
+  int j_ = 1;
+  double accumulated_;
+  double stressSum_ = 0;
+  double strengthSum_ = 0;
+};
 
 // Tip area in in2 / mm2.
 double tipAreaSmall(const AnalysisContext& ctx) {
@@ -145,8 +160,9 @@ void runRevisedLambda(AnalysisContext& ctx) {
   };
 
   z[1] = 0;
+  MeansWalk walk(ctx, v);
   for (int k = 1; k <= pointCount; ++k) {
-    const Means means = meansToDepth(ctx, v, z[k]);
+    const Means means = walk.to(z[k]);
     const double pi2 = pileSoilStiffnessRatio(diameter, z[k], means.strength, area,
                                               ctx.pile.elasticModulus, english);
     const double lambda = lambdaFactor(pi2, means.strength, means.stress);

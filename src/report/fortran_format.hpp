@@ -5,6 +5,9 @@
 // negative value that rounds to zero keeps its minus sign (-0.00). NaN and infinities print as
 // "NaN", "Inf" or "Infinity", as the Fortran run-time writes them.
 
+#include <array>
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -16,6 +19,28 @@ std::string formatI(long long value, int width, int minDigits = 1);
 // Aw: the first w characters of the text, padded with blanks to w.
 std::string formatA(std::string_view text, int width);
 
+// The same fields appended to a line under construction, without a string of their own.
+void appendF(std::string& out, double value, int width, int decimals);
+void appendE(std::string& out, double value, int width, int decimals);
+void appendI(std::string& out, long long value, int width, int minDigits = 1);
+
+// The text of a line under construction, held in place up to the length of a long report line
+// so that building a line allocates nothing; a longer line moves whole to the heap.
+class LineText {
+ public:
+  void append(std::size_t count, char c) { std::memset(grow(count), c, count); }
+  void append(const char* text, std::size_t count) { std::memcpy(grow(count), text, count); }
+  std::string_view view() const {
+    return spilled_.empty() ? std::string_view(inline_.data(), size_) : std::string_view(spilled_);
+  }
+
+ private:
+  char* grow(std::size_t count);
+  std::array<char, 200> inline_;
+  std::size_t size_ = 0;
+  std::string spilled_;
+};
+
 // One output line built from layout elements, left to right.
 class Line {
  public:
@@ -26,10 +51,10 @@ class Line {
   Line& a(std::string_view text, int width);              // Aw
   Line& t(std::string_view text);                          // literal text
   Line& stars(int count);                                   // a run of asterisks
-  const std::string& str() const { return text_; }
+  std::string_view str() const { return text_.view(); }
 
  private:
-  std::string text_;
+  LineText text_;
 };
 
 }  // namespace torva

@@ -238,12 +238,8 @@ class Run {
   OutputFile plot_;
 };
 
-// Phase 1: the start state of every run.
-// The context is rebuilt in place: nothing of an earlier run survives, and a caller that keeps
-// one context for many runs does not allocate its large arrays again.
-void resetToStartState(AnalysisContext& ctx, const RunOptions& options) {
-  ctx.~AnalysisContext();
-  new (&ctx) AnalysisContext();
+// Phase 1: the start state of every run, on a context just built.
+void startOnFreshContext(AnalysisContext& ctx, const RunOptions& options) {
   ctx.options = options;
   ctx.console = ConsoleStreams{options.console, options.consoleInput, options.errors};
   ctx.completionCode = kCompleted;
@@ -252,10 +248,28 @@ void resetToStartState(AnalysisContext& ctx, const RunOptions& options) {
   ctx.files.inputPath = "ucheck";
 }
 
+// The context is rebuilt in place: nothing of an earlier run survives, and a caller that keeps
+// one context for many runs does not allocate its large arrays again.
+void resetToStartState(AnalysisContext& ctx, const RunOptions& options) {
+  ctx.~AnalysisContext();
+  new (&ctx) AnalysisContext();
+  startOnFreshContext(ctx, options);
+}
+
+// A new context is already clean: it is set up once, not cleared again.
 std::unique_ptr<AnalysisContext> startState(const RunOptions& options) {
   auto ctx = std::make_unique<AnalysisContext>();
-  resetToStartState(*ctx, options);
+  startOnFreshContext(*ctx, options);
   return ctx;
+}
+
+int32_t analyseInMemory(MemoryRun& memory, AnalysisContext& ctx) {
+  ctx.files = memory.files;
+  Run run(ctx);
+  const int32_t code = run.analyseInMemory(memory.inputText, memory.cptText);
+  memory.report = ctx.report.text();
+  memory.plot = ctx.plot.text();
+  return code;
 }
 
 void reportUnexpected(const RunOptions& options, const std::string& what) {
@@ -310,20 +324,15 @@ int32_t runFromNamesFile(const RunOptions& options) {
 
 int32_t runInMemory(MemoryRun& memory, const RunOptions& options) {
   return guarded(options, [&]() -> int32_t {
-    auto ctx = std::make_unique<AnalysisContext>();
-    return runInMemory(memory, options, *ctx);
+    auto ctx = startState(options);
+    return analyseInMemory(memory, *ctx);
   });
 }
 
 int32_t runInMemory(MemoryRun& memory, const RunOptions& options, AnalysisContext& ctx) {
   return guarded(options, [&]() -> int32_t {
     resetToStartState(ctx, options);
-    ctx.files = memory.files;
-    Run run(ctx);
-    const int32_t code = run.analyseInMemory(memory.inputText, memory.cptText);
-    memory.report = ctx.report.text();
-    memory.plot = ctx.plot.text();
-    return code;
+    return analyseInMemory(memory, ctx);
   });
 }
 

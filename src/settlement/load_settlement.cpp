@@ -189,16 +189,22 @@ double transferAtDepth(const AnalysisContext& ctx, int segmentCount, double h, d
   const auto& curves = ctx.settlement.curves;
   const int last = std::min(segmentCount - 1, kMaxTzCurves);  // the tip node's curve is not used
   if (last < 1) return 0;
-  for (int j = 1; j <= last; ++j) {
-    if (curves[j].depth >= h) {
-      if (curves[j].depth == h || j == 1) return evaluateCurve(curves[j], zm);
-      const double upper = evaluateCurve(curves[j - 1], zm);
-      const double lower = evaluateCurve(curves[j], zm);
-      return upper + (lower - upper) * (h - curves[j - 1].depth) /
-                         (curves[j].depth - curves[j - 1].depth);
+  // The first curve at or below h. The node curves are built from the ground down, their depths
+  // growing with the index, so bisection finds the curve a walk from the top would.
+  int j = 1;
+  for (int end = last + 1; j < end;) {
+    const int mid = j + (end - j) / 2;
+    if (curves[mid].depth >= h) {
+      end = mid;
+    } else {
+      j = mid + 1;
     }
   }
-  return evaluateCurve(curves[last], zm);
+  if (j > last) return evaluateCurve(curves[last], zm);
+  if (curves[j].depth == h || j == 1) return evaluateCurve(curves[j], zm);
+  const double upper = evaluateCurve(curves[j - 1], zm);
+  const double lower = evaluateCurve(curves[j], zm);
+  return upper + (lower - upper) * (h - curves[j - 1].depth) / (curves[j].depth - curves[j - 1].depth);
 }
 
 LoadSettlementPoint solveTipMovement(AnalysisContext& ctx, const PileModel& pile, int m) {

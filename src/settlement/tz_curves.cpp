@@ -71,15 +71,19 @@ double peakUnitTransfer(const AnalysisContext& ctx, double z) {
   const double d = ctx.pile.outsideDiameter;
   if (n < 2 || dl <= 0 || d <= 0) return 0;  // one point gives no slope
 
-  // The first point deeper than z, a depth on a point counting as at it.
+  // The first point deeper than z, a depth on a point counting as at it (n when none is). The
+  // point depths (k - 1) * dl grow with k, so bisection finds the point a walk from the top would.
   const double depth = toCapacityLength(u, z);
-  int i = n;
-  for (int k = 2; k <= n; ++k) {
+  int i = 2;
+  for (int last = n + 1; i < last;) {
+    const int k = i + (last - i) / 2;
     if (depth < (k - 1) * dl - kDepthTolerance) {
-      i = k;
-      break;
+      last = k;
+    } else {
+      i = k + 1;
     }
   }
+  if (i > n) i = n;
   const auto& qs = ctx.capacity.handOffSkin;
   const double delta = (i - 1) * dl - (i - 2) * dl;
   double slope;

@@ -1,0 +1,90 @@
+// torva convert: a classic folder (names.dat, input and CPT data files) to analysis.toml, and
+// analysis.toml back to the classic files.
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "command_support.hpp"
+#include "commands.hpp"
+#include "formats/analysis_file.hpp"
+#include "formats/analysis_toml.hpp"
+#include "formats/classic_folder.hpp"
+#include "input/input_error.hpp"
+#include "torva/torva.hpp"
+
+namespace torva::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ConvertRequest {
+  std::string source;
+  std::string to;   // --to DIR: analysis.toml to the classic files
+};
+
+int toToml(const fs::path& folder, Console& console) {
+  if (!isRunFolder(folder.string(), console.err)) return kInputError;
+  std::string text;
+  try {
+    text = formats::writeAnalysisToml(formats::readClassicFolder(folder));
+  } catch (const InputError& e) {
+    console.err << e.describe() << '\n';
+    return kInputError;
+  }
+  const fs::path target = folder / formats::kAnalysisFileName;
+  if (!writeTextFile(target, text, console.err)) return kInputError;
+  tellWritten(console.out, "Analysis", target);
+  return 0;
+}
+
+int toClassic(const fs::path& source, const fs::path& to, Console& console) {
+  std::error_code ec;
+  const fs::path toml =
+      fs::is_directory(source, ec) ? source / formats::kAnalysisFileName : source;
+  try {
+    const formats::AnalysisFile f = formats::readAnalysisFile(toml);
+    if (!f.problems.empty()) {
+      for (const InputError& p : f.problems) console.err << p.describe() << '\n';
+      return kInputError;
+    }
+    for (const fs::path& written : formats::writeClassicFolder(f.analysis, to, f.read))
+      tellWritten(console.out, written.filename() == "names.dat" ? "Run control" : "Data", written);
+  } catch (const InputError& e) {
+    console.err << e.describe() << '\n';
+    return kInputError;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void addConvertCommand(CLI::App& app, Console& console) {
+  auto request = std::make_shared<ConvertRequest>();
+  CLI::App* cmd = app.add_subcommand(
+      "convert", "Write analysis.toml from a classic folder, or the classic files from analysis.toml");
+  cmd->add_option("SOURCE", request->source,
+                  "A folder of names.dat, or (with --to) analysis.toml or its folder")
+      ->required()
+      ->type_name("");
+  cmd->add_option("--to", request->to, "Write names.dat, the input and the CPT data file here")
+      ->type_name("DIR");
+  cmd->footer(
+      "torva convert DIR               DIR/analysis.toml from DIR/names.dat and the files it names\n"
+      "                                (replaced when present)\n"
+      "torva convert FILE --to DIR     names.dat, the input data file and the CPT data file of\n"
+      "                                analysis.toml FILE in DIR, with the names of its [files]\n"
+      "Both ways are exact: a run of either gives the same report and plot files.\n"
+      "docs/input.md describes every key of analysis.toml.\n"
+      "\n"
+      "Exit status: 0 written; 2 a file cannot be read or written (file:line: field: message on\n"
+      "stderr); 64 usage error.");
+  cmd->callback([request, &console] {
+    console.status = request->to.empty() ? toToml(request->source, console)
+                                         : toClassic(request->source, request->to, console);
+  });
+}
+
+}  // namespace torva::cli

@@ -1,0 +1,186 @@
+// The structured input from Python: the input data file and the CPT data as objects. Fields of
+// the input are reached by their dotted names ("pile.outsideDiameter", "soil[2].frictionAngle");
+// the package's Python layer turns attribute access (inp.pile.outside_diameter) into these names.
+
+#include <pybind11/stl.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "bindings.hpp"
+#include "columns.hpp"
+#include "run_result.hpp"
+#include "torva/input.hpp"
+
+namespace torva::python {
+namespace {
+
+py::object toPython(const FieldValue& v) {
+  if (const int* i = std::get_if<int>(&v)) return py::int_(*i);
+  if (const double* d = std::get_if<double>(&v)) return py::float_(*d);
+  return text(std::get<std::string>(v));
+}
+
+// A Python value for setField: int (bool and NumPy integers too), float, or str.
+FieldValue fromPython(const py::handle& value) {
+  if (PyUnicode_Check(value.ptr())) return bytesOf(value);
+  if (PyFloat_Check(value.ptr())) return value.cast<double>();
+  if (PyLong_Check(value.ptr()) || PyObject_HasAttrString(value.ptr(), "__index__")) {
+    const py::int_ i = py::reinterpret_steal<py::int_>(PyNumber_Index(value.ptr()));
+    if (!i) throw py::error_already_set();
+    int overflow = 0;
+    const long long v = PyLong_AsLongLongAndOverflow(i.ptr(), &overflow);
+    if (!overflow && v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+      return static_cast<int>(v);
+    return i.cast<double>();   // too large for an integer field; a real field may take it
+  }
+  if (PyObject_HasAttrString(value.ptr(), "__float__")) return value.cast<double>();
+  throw py::type_error("expected a number or text, found " + std::string(py::str(value.get_type())));
+}
+
+// The lists of the input whose length may change, by dotted name.
+template <typename Visit>
+auto withList(AnalysisInput& in, const std::string& name, Visit visit) {
+  if (name == "soil") return visit(in.soil);
+  if (name == "areaTable") return visit(in.areaTable);
+  if (name == "verificationDepths") return visit(in.verificationDepths);
+  throw py::value_error("'" + name + "' is not a list whose length can change");
+}
+
+std::size_t listSize(const AnalysisInput& in, const std::string& name) {
+  if (name == "methods.methodOn") return in.methods.methodOn.size();
+  return withList(const_cast<AnalysisInput&>(in), name, [](auto& list) { return list.size(); });
+}
+
+void listInsert(AnalysisInput& in, const std::string& name, std::size_t index) {
+  withList(in, name, [&](auto& list) {
+    if (index > list.size()) throw py::index_error("list index out of range");
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), typename std::decay_t<decltype(list)>::value_type{});
+  });
+}
+
+void listErase(AnalysisInput& in, const std::string& name, std::size_t index) {
+  withList(in, name, [&](auto& list) {
+    if (index >= list.size()) throw py::index_error("list index out of range");
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+  });
+}
+
+// Every field name with the indices of lists left out: "soil[].depth", "methods.methodOn[]".
+std::vector<std::string> schema() {
+  AnalysisInput one;
+  one.soil.resize(1);
+  one.areaTable.resize(1);
+  one.verificationDepths.resize(1);
+  std::vector<std::string> names;
+  for (std::string name : fieldNames(one)) {
+    const std::size_t open = name.find('[');
+    if (open != std::string::npos) name.erase(open + 1, name.find(']', open) - open - 1);
+    if (names.empty() || names.back() != name) names.push_back(name);
+  }
+  return names;
+}
+
+std::vector<std::string> problemLines(const AnalysisInput& in, const CptData* cpt) {
+  std::vector<std::string> lines;
+  for (const InputProblem& p : validateInput(in, cpt ? *cpt : CptData{})) lines.push_back(p.describe());
+  return lines;
+}
+
+std::vector<double> cptColumn(const CptData& c, double CptPoint::*field) {
+  std::vector<double> out;
+  out.reserve(c.points.size());
+  for (const CptPoint& p : c.points) out.push_back(p.*field);
+  return out;
+}
+
+void setCptColumn(CptData& c, double CptPoint::*field, const std::vector<double>& values) {
+  if (values.size() != c.points.size() && !c.points.empty() && !values.empty()) {
+    // A new length: both columns are set together with set_points.
+    throw py::value_error("expected " + std::to_string(c.points.size()) +
+                          " values, one per CPT point, found " + std::to_string(values.size()) +
+                          "; set_points(depth, cone_resistance) sets a profile of another length");
+  }
+  if (c.points.empty()) c.points.resize(values.size());
+  for (std::size_t k = 0; k < values.size(); ++k) c.points[k].*field = values[k];
+}
+
+}  // namespace
+
+void bindInput(py::module_& m) {
+  py::register_exception<InputError>(m, "InputError", PyExc_ValueError);
+
+  py::class_<AnalysisInput>(m, "_Input")
+      .def(py::init<>())
+      .def("get", [](const AnalysisInput& in, const std::string& name) { return toPython(getField(in, name)); })
+      .def("set", [](AnalysisInput& in, const std::string& name, const py::handle& value) {
+        setField(in, name, fromPython(value));
+      })
+      .def("field_names", &fieldNames)
+      .def("list_size", &listSize)
+      .def("list_insert", &listInsert)
+      .def("list_erase", &listErase)
+      .def("write", [](const AnalysisInput& in) { return text(writeInput(in)); })
+      .def("problems", &problemLines, py::arg("cpt") = nullptr)
+      .def("line_of", [](const AnalysisInput& in, const std::string& name) { return in.source.lineOf(name); })
+      .def_property_readonly("file", [](const AnalysisInput& in) { return text(in.source.file); })
+      .def("copy", [](const AnalysisInput& in) { return AnalysisInput(in); })
+      .def("__eq__", [](const AnalysisInput& a, const AnalysisInput& b) { return a == b; });
+
+  py::class_<CptData>(m, "_Cpt")
+      .def(py::init<>())
+      .def_readwrite("reserved", &CptData::reserved)
+      .def("__len__", [](const CptData& c) { return c.points.size(); })
+      .def_property("depth", [](const CptData& c) { return column(cptColumn(c, &CptPoint::depth)); },
+                    [](CptData& c, const std::vector<double>& v) { setCptColumn(c, &CptPoint::depth, v); })
+      .def_property("cone_resistance",
+                    [](const CptData& c) { return column(cptColumn(c, &CptPoint::coneResistance)); },
+                    [](CptData& c, const std::vector<double>& v) { setCptColumn(c, &CptPoint::coneResistance, v); })
+      .def("set_points", [](CptData& c, const std::vector<double>& depth, const std::vector<double>& cone) {
+        if (depth.size() != cone.size())
+          throw py::value_error("expected as many cone resistances as depths, found " + std::to_string(cone.size()) +
+                                " and " + std::to_string(depth.size()));
+        c.points.resize(depth.size());
+        for (std::size_t k = 0; k < depth.size(); ++k) c.points[k] = CptPoint{depth[k], cone[k]};
+      })
+      .def("write", [](const CptData& c) { return text(writeCptProfile(c)); })
+      .def_property_readonly("file", [](const CptData& c) { return text(c.source.file); })
+      .def("copy", [](const CptData& c) { return CptData(c); })
+      .def("__eq__", [](const CptData& a, const CptData& b) { return a == b; });
+
+  m.def("_input_schema", &schema);
+  m.def("_read_input", [](const py::object& textOf, const std::string& name) {
+    const std::string bytes = bytesOf(textOf);
+    return readInput(bytes, name);
+  });
+  m.def("_read_cpt", [](const py::object& textOf, const std::string& name) {
+    const std::string bytes = bytesOf(textOf);
+    return readCptProfile(bytes, name);
+  });
+  m.def(
+      "_run_input",
+      [](const AnalysisInput& input, const CptData* cpt, const py::object& clock) {
+        // Copies, so that Python threads may change the objects while the engine runs.
+        const AnalysisInput in = input;
+        const CptData profile = cpt ? *cpt : CptData{};
+        RunOptions options;
+        options.fixedClock = clockFrom(clock);
+        std::ostringstream errors;
+        options.errors = &errors;
+        auto result = std::make_unique<RunResult>();
+        {
+          py::gil_scoped_release release;
+          InputRun run = runInput(in, profile, options);
+          result->completionCode = run.completionCode;
+          result->report = std::move(run.report);
+          result->plot = std::move(run.plot);
+          result->results = std::move(run.results);
+        }
+        result->errors = errors.str();
+        return result;
+      },
+      py::arg("input"), py::arg("cpt") = nullptr, py::arg("clock") = py::none());
+}
+
+}  // namespace torva::python

@@ -1,0 +1,330 @@
+"""The input data file and the CPT data as Python objects.
+
+Fields carry the names of the data model in snake_case: `inp.pile.outside_diameter` is the
+field `pile.outsideDiameter`, `inp.soil[2].friction_angle` is `soil[2].frictionAngle`. Values are
+read and written through the engine, so a value of the wrong kind (1.5 for an integer field, a
+title longer than a file can hold) raises ValueError at once; values outside the physical data
+model are found by `check()` and by a run, with the words of `torva check`.
+"""
+
+import os
+import re
+
+from . import _torva
+
+
+def _camel(name):
+    first, *rest = name.split("_")
+    return first + "".join(part[:1].upper() + part[1:] for part in rest)
+
+
+def _snake(name):
+    return re.sub(r"(?<=[a-z0-9])([A-Z])", r"_\1", name).lower()
+
+
+class _ListSpec:
+    def __init__(self, members):
+        self.members = members   # None: a list of plain values
+
+
+def _schema():
+    """The tree of field names: dicts for groups, _ListSpec for lists, None for values."""
+    root = {}
+    for name in _torva._input_schema():
+        node = root
+        parts = name.split(".")
+        for k, part in enumerate(parts):
+            last = k == len(parts) - 1
+            if part.endswith("[]"):
+                key = part[:-2]
+                spec = node.setdefault(key, _ListSpec(None if last else {}))
+                node = spec.members
+            elif last:
+                node[part] = None
+            else:
+                node = node.setdefault(part, {})
+    return root
+
+
+_SCHEMA = _schema()
+
+
+def _child(path, name):
+    return f"{path}.{name}" if path else name
+
+
+class _Group:
+    """A group of fields (the pile, a soil row ...): attributes are its fields."""
+
+    __slots__ = ("_core", "_path", "_spec")
+
+    def __init__(self, core, path, spec):
+        object.__setattr__(self, "_core", core)
+        object.__setattr__(self, "_path", path)
+        object.__setattr__(self, "_spec", spec)
+
+    def _field(self, name):
+        key = _camel(name)
+        if name.startswith("_") or key not in self._spec:
+            known = ", ".join(_snake(k) for k in self._spec)
+            where = f"'{self._path}'" if self._path else "the input"
+            raise AttributeError(f"{where} has no field '{name}'; its fields are {known}")
+        return key, self._spec[key]
+
+    def __getattr__(self, name):
+        key, spec = self._field(name)
+        path = _child(self._path, key)
+        if spec is None:
+            return self._core.get(path)
+        if isinstance(spec, _ListSpec):
+            return _List(self._core, path, spec)
+        return _Group(self._core, path, spec)
+
+    def __setattr__(self, name, value):
+        key, spec = self._field(name)
+        path = _child(self._path, key)
+        if spec is None:
+            self._core.set(path, value)
+        elif isinstance(spec, _ListSpec) and spec.members is None:
+            _List(self._core, path, spec)[:] = value
+        else:
+            raise AttributeError(f"'{path}' is a group of fields; set its fields one by one")
+
+    def __dir__(self):
+        return [_snake(k) for k in self._spec]
+
+    def to_dict(self):
+        """The values as nested dicts and lists."""
+        out = {}
+        for key, spec in self._spec.items():
+            value = getattr(self, _snake(key))
+            out[_snake(key)] = value if spec is None else value.to_dict() if isinstance(value, _Group) else value.to_list()
+        return out
+
+    def __repr__(self):
+        name = self._path or "AnalysisInput"
+        values = ", ".join(f"{_snake(k)}={getattr(self, _snake(k))!r}" for k, s in self._spec.items() if s is None)
+        lists = ", ".join(_snake(k) for k, s in self._spec.items() if s is not None)
+        return f"{name}({values}{', ' if values and lists else ''}{lists})"
+
+
+class _List:
+    """A list of the input (soil rows, area rows, verification depths, method switches)."""
+
+    __slots__ = ("_core", "_path", "_spec")
+
+    def __init__(self, core, path, spec):
+        self._core = core
+        self._path = path
+        self._spec = spec
+
+    def __len__(self):
+        return self._core.list_size(self._path)
+
+    def _index(self, index, size=None):
+        size = len(self) if size is None else size
+        if not isinstance(index, int):
+            index = index.__index__()
+        if index < 0:
+            index += size
+        if not 0 <= index < size:
+            raise IndexError(f"{self._path}[{index}]: the list has {size} entries")
+        return index
+
+    def __getitem__(self, index):
+        if isinstance(index, slice):
+            return [self[k] for k in range(*index.indices(len(self)))]
+        path = f"{self._path}[{self._index(index)}]"
+        if self._spec.members is None:
+            return self._core.get(path)
+        return _Group(self._core, path, self._spec.members)
+
+    def __setitem__(self, index, value):
+        if self._spec.members is not None:
+            raise TypeError(f"set the fields of {self._path} rows one by one, or append(**fields)")
+        if isinstance(index, slice):
+            if index != slice(None):
+                raise TypeError("only the whole list can be replaced: lst[:] = values")
+            values = list(value)
+            before = self.to_list()
+            try:
+                while len(self):
+                    self._core.list_erase(self._path, len(self) - 1)
+                for v in values:
+                    self.append(v)
+            except Exception:
+                self[:] = before
+                raise
+            return
+        self._core.set(f"{self._path}[{self._index(index)}]", value)
+
+    def __delitem__(self, index):
+        self._core.list_erase(self._path, self._index(index))
+
+    def __iter__(self):
+        return (self[k] for k in range(len(self)))
+
+    def insert(self, index, value=None, **fields):
+        """Inserts a value, or a row with the given fields (the others 0), before `index`."""
+        size = len(self)
+        index = max(0, min(size, index + size if index < 0 else index))
+        self._core.list_insert(self._path, index)
+        try:
+            if self._spec.members is None:
+                self._core.set(f"{self._path}[{index}]", 0 if value is None else value)
+            else:
+                if value is not None:
+                    fields = {**(value.to_dict() if isinstance(value, _Group) else dict(value)), **fields}
+                row = _Group(self._core, f"{self._path}[{index}]", self._spec.members)
+                for name, v in fields.items():
+                    setattr(row, name, v)
+        except Exception:
+            self._core.list_erase(self._path, index)
+            raise
+
+    def append(self, value=None, **fields):
+        """Appends a value, or a row: soil.append(depth=80.0, soil_type=1, ...)."""
+        self.insert(len(self), value, **fields)
+
+    def to_list(self):
+        if self._spec.members is None:
+            return list(self)
+        return [row.to_dict() for row in self]
+
+    def __eq__(self, other):
+        return self.to_list() == (other.to_list() if isinstance(other, _List) else list(other))
+
+    def __repr__(self):
+        return repr(self.to_list())
+
+
+class AnalysisInput(_Group):
+    """The whole input data file as named values, in the units of the file.
+
+    Read one with `torva.read_input(path)`, or build one from scratch:
+
+        inp = torva.AnalysisInput()
+        inp.titles.title = "PIPE PILE"
+        inp.unit_system = 1                      # 1 English, 2 SI
+        inp.pile.outside_diameter = 24.0
+        inp.soil.append(depth=0.0, soil_type=2, ...)
+        inp.check()                              # ValueError naming every problem
+
+    `write()` gives the classic text, `save(path)` writes it to a file.
+    """
+
+    __slots__ = ()
+
+    def __init__(self, core=None):
+        super().__init__(core if core is not None else _torva._Input(), "", _SCHEMA)
+
+    def problems(self, cpt=None):
+        """Every problem that stops a run, as `torva check` words it ("file:line: field: ...")."""
+        return self._core.problems(cpt._core if cpt is not None else None)
+
+    def check(self, cpt=None):
+        """Raises ValueError with every problem that would stop a run; returns self when none."""
+        problems = self.problems(cpt)
+        if problems:
+            raise ValueError("\n".join(problems))
+        return self
+
+    def write(self):
+        """The classic text of the input data file."""
+        return self._core.write()
+
+    def save(self, path):
+        with open(path, "w", encoding="utf-8", errors="surrogateescape", newline="") as f:
+            f.write(self.write())
+
+    def line_of(self, field):
+        """The line of the file a field was read from ("pile.outsideDiameter"), 0 when not known."""
+        return self._core.line_of(field)
+
+    @property
+    def file(self):
+        return self._core.file
+
+    def fields(self):
+        """Every field name of this input, dotted, in file order."""
+        return self._core.field_names()
+
+    def copy(self):
+        return AnalysisInput(self._core.copy())
+
+    def __copy__(self):
+        return self.copy()
+
+    def __deepcopy__(self, memo):
+        return self.copy()
+
+    def __eq__(self, other):
+        return isinstance(other, AnalysisInput) and self._core == other._core
+
+    def __repr__(self):
+        return f"<torva.AnalysisInput '{self.titles.title}' from '{self.file}'>" if self.file else \
+            f"<torva.AnalysisInput '{self.titles.title}'>"
+
+
+class CptData:
+    """The CPT data file: depths (ft / m) and cone resistances (psf / kPa) as arrays.
+
+        cpt = torva.CptData(depth=[0, 2.5, 5], cone_resistance=[10000, 11200, 12400])
+        cpt.cone_resistance = cpt.cone_resistance * 0.9   # same length
+        cpt.set_points(depth, cone_resistance)             # another length
+    """
+
+    __slots__ = ("_core",)
+
+    def __init__(self, depth=(), cone_resistance=(), core=None):
+        self._core = core if core is not None else _torva._Cpt()
+        if core is None:
+            self.set_points(depth, cone_resistance)
+
+    depth = property(lambda self: self._core.depth, lambda self, v: setattr(self._core, "depth", list(v)))
+    cone_resistance = property(lambda self: self._core.cone_resistance,
+                               lambda self, v: setattr(self._core, "cone_resistance", list(v)))
+    reserved = property(lambda self: self._core.reserved, lambda self, v: setattr(self._core, "reserved", v))
+
+    def set_points(self, depth, cone_resistance):
+        self._core.set_points(list(depth), list(cone_resistance))
+
+    def __len__(self):
+        return len(self._core)
+
+    def write(self):
+        """The classic text of the CPT data file."""
+        return self._core.write()
+
+    def save(self, path):
+        with open(path, "w", encoding="utf-8", errors="surrogateescape", newline="") as f:
+            f.write(self.write())
+
+    @property
+    def file(self):
+        return self._core.file
+
+    def copy(self):
+        return CptData(core=self._core.copy())
+
+    def __eq__(self, other):
+        return isinstance(other, CptData) and self._core == other._core
+
+    def __repr__(self):
+        return f"<torva.CptData {len(self)} points>"
+
+
+def _read_text(path):
+    with open(path, "rb") as f:
+        return f.read().decode("utf-8", "surrogateescape")
+
+
+def read_input(path):
+    """Reads an input data file. A file the engine cannot read raises InputError (a ValueError)
+    with the `file:line: field: message` line of a run."""
+    return AnalysisInput(_torva._read_input(_read_text(path), os.fspath(path)))
+
+
+def read_cpt(path):
+    """Reads a CPT data file; errors as for read_input."""
+    return CptData(core=_torva._read_cpt(_read_text(path), os.fspath(path)))

@@ -1,0 +1,33 @@
+#pragma once
+// An analysis.toml on disk: read with the files it names, and run as a classic folder is run,
+// the report and plot data file written in its folder.
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "formats/analysis_toml.hpp"
+#include "torva/torva.hpp"
+
+namespace torva::formats {
+
+inline constexpr const char* kAnalysisFileName = "analysis.toml";
+
+struct AnalysisFile {
+  TomlAnalysis analysis;
+  std::vector<InputError> problems;        // of the file and its CPT source; empty when usable
+  std::filesystem::path folder;            // names in the file resolve here
+  std::vector<std::filesystem::path> read; // analysis.toml and its CPT file: never overwritten
+};
+
+// Reads `path`; messages name it by its file name, as a run names its files. Throws InputError
+// when the file itself cannot be read.
+AnalysisFile readAnalysisFile(const std::filesystem::path& path);
+
+// Runs the analysis of `path`: its problems, or those of its values, on options.errors with
+// completion code 2 and nothing written; else the report and plot data file of [files], each
+// written whole, and the completion code of the run. A report or plot name that is the name of
+// a file read is refused.
+int32_t runAnalysisFile(const std::filesystem::path& path, const RunOptions& options);
+
+}  // namespace torva::formats

@@ -1,0 +1,76 @@
+#include "formats/classic_folder.hpp"
+
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "input/data_file.hpp"
+#include "input/run_control.hpp"
+#include "model/context.hpp"
+#include "run/files.hpp"
+#include "run/output_file.hpp"
+
+namespace torva::formats {
+
+namespace fs = std::filesystem;
+
+TomlAnalysis readClassicFolder(const fs::path& folder) {
+  const fs::path names = folder / "names.dat";
+  auto ctx = std::make_unique<AnalysisContext>();   // the console stays unset: nothing is asked
+  try {
+    readRunControl(*ctx, names);
+  } catch (const InputError& e) {
+    if (e.file != "console") throw;
+    throw InputError(names.string(), 0, "",
+                     "expected eight lines naming the files of the analysis, found fewer");
+  }
+  TomlAnalysis a;
+  a.files = ctx->files;
+  const std::string inputText = readDataFileOrThrow(resolveRunPath(folder, a.files.inputPath),
+                                                    a.files.inputPath, "", "an input data file");
+  a.input = readInput(inputText, a.files.inputPath);
+  const std::string cptText = readDataFileOrThrow(resolveRunPath(folder, a.files.cptPath),
+                                                  a.files.cptPath, "", "a CPT data file");
+  a.cpt = readCptProfile(cptText, a.files.cptPath);
+  a.cptSource.file = a.files.cptPath;
+  a.cptSource.format = CptFormat::kClassic;
+  return a;
+}
+
+std::vector<fs::path> writeClassicFolder(const TomlAnalysis& a, const fs::path& folder,
+                                         const std::vector<fs::path>& keep) {
+  const RunFiles& f = a.files;
+  struct Output {
+    fs::path path;
+    std::string text;
+  };
+  std::vector<Output> outputs;
+  // Lines 2 to 4 of names.dat are reserved: read and not used by a run.
+  outputs.push_back({folder / "names.dat", f.versionText + "\nwritten by torva convert\n\n0\n" +
+                                               f.inputPath + "\n" + f.reportPath + "\n" +
+                                               f.plotPath + "\n" + f.cptPath + "\n"});
+  outputs.push_back({resolveRunPath(folder, f.inputPath), writeInput(a.input)});
+  outputs.push_back({resolveRunPath(folder, f.cptPath), writeCptProfile(a.cpt)});
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j)
+      if (sameFile(outputs[i].path, outputs[j].path))
+        throw InputError(outputs[i].path.string(), 0, "",
+                         "expected a file of its own, found the name of " + outputs[j].path.string());
+    for (const fs::path& k : keep)
+      if (sameFile(outputs[i].path, k))
+        throw InputError(outputs[i].path.string(), 0, "",
+                         "expected a new file, found the file the analysis is read from");
+  }
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  std::vector<fs::path> written;
+  for (const Output& o : outputs) {
+    std::string error;
+    if (!writeFileAtomically(o.path, o.text, error))
+      throw InputError(o.path.string(), 0, "", "expected a file that can be written, found " + error);
+    written.push_back(o.path);
+  }
+  return written;
+}
+
+}  // namespace torva::formats

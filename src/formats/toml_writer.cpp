@@ -1,0 +1,223 @@
+// analysis.toml written from structured values: every key, its value in the shortest text
+// that reads back to the same number, and its unit as a comment.
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <type_traits>
+
+#include "formats/analysis_toml.hpp"
+#include "input/input_rules.hpp"
+#include "formats/toml_schema.hpp"
+#include "model/context.hpp"
+#include "model/design_methods.hpp"
+
+namespace torva::formats {
+namespace {
+
+constexpr std::size_t kCommentColumn = 40;
+
+// Whether `s` is well-formed UTF-8, as a TOML file must be.
+bool isUtf8(std::string_view s) {
+  for (std::size_t k = 0; k < s.size();) {
+    const auto c = static_cast<unsigned char>(s[k]);
+    std::size_t extra = 0;
+    unsigned char low = 0x80, high = 0xBF;   // range of the byte after the first
+    if (c < 0x80) {
+      ++k;
+      continue;
+    }
+    if (c >= 0xC2 && c <= 0xDF) {
+      extra = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      extra = 2;
+      if (c == 0xE0) low = 0xA0;
+      if (c == 0xED) high = 0x9F;   // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      extra = 3;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (s.size() - k <= extra) return false;
+    for (std::size_t j = 1; j <= extra; ++j) {
+      const auto b = static_cast<unsigned char>(s[k + j]);
+      if (b < (j == 1 ? low : 0x80) || b > (j == 1 ? high : 0xBF)) return false;
+    }
+    k += extra + 1;
+  }
+  return true;
+}
+
+class TomlWriter {
+ public:
+  TomlWriter(const std::string& file, int unitSystem) : file_(file), unitSystem_(unitSystem) {}
+
+  void line(const std::string& text = "") { text_ += text + "\n"; }
+  void table(const std::string& header) {
+    line();
+    line(header);
+  }
+  void entry(std::string_view key, const std::string& value, std::string_view comment = "") {
+    std::string l = std::string(key) + " = " + value;
+    if (!comment.empty()) {
+      if (l.size() < kCommentColumn) l.resize(kCommentColumn, ' ');
+      else l += "  ";
+      l += "# ";
+      l += comment;
+    }
+    line(l);
+  }
+  std::string real(double v, const std::string& field) const {
+    if (!std::isfinite(v))
+      throw InputError{file_, 0, field, "expected a finite number, found " + numberText(v)};
+    // The shortest digits that read back to the value; written out in full (29000000.0, not
+    // 2.9e+07) unless that would take more than a few zeros.
+    const double magnitude = std::abs(v);
+    const bool plain = v == 0 || (magnitude >= 1e-4 && magnitude < 1e15);
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v,
+                                      plain ? std::chars_format::fixed : std::chars_format::scientific);
+    std::string s(buffer, result.ptr);
+    // A TOML float needs a point or an exponent: 80 would read back as an integer.
+    if (s.find_first_of(".e") == std::string::npos) s += ".0";
+    return s;
+  }
+  std::string text(const std::string& v, const std::string& field) const {
+    if (!isUtf8(v))
+      throw InputError{file_, 0, field, "expected text in UTF-8, found other bytes"};
+    std::string s = "\"";
+    for (const char c : v) {
+      const auto u = static_cast<unsigned char>(c);
+      if (c == '"') s += "\\\"";
+      else if (c == '\\') s += "\\\\";
+      else if (u < 0x20 || u == 0x7F) {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        s += "\\u00";
+        s += kHex[u >> 4];
+        s += kHex[u & 0xF];
+      } else {
+        s += c;
+      }
+    }
+    return s + "\"";
+  }
+  std::string_view unitOf(TomlUnit unit) const { return tomlUnitWord(unit, unitSystem_); }
+
+  template <typename Record>
+  void fields(const Record& r, std::span<const TomlField<Record>> keys, const std::string& prefix) {
+    for (const TomlField<Record>& f : keys) {
+      const std::string field = prefix + std::string(f.key);
+      if (const auto* i = std::get_if<int Record::*>(&f.member)) {
+        entry(f.key, std::to_string(r.*(*i)), unitOf(f.unit));
+      } else if (const auto* d = std::get_if<double Record::*>(&f.member)) {
+        std::string_view comment = unitOf(f.unit);
+        if constexpr (std::is_same_v<Record, SoilRow>) {
+          // A sand row carries its blow count in this column, as the input data file does.
+          if (f.key == "remoldedShearStrength" && r.soilType == 1.0) comment = "SPT blow count N (sand)";
+        }
+        entry(f.key, real(r.*(*d), field), comment);
+      } else {
+        entry(f.key, text(r.*std::get<std::string Record::*>(f.member), field));
+      }
+    }
+  }
+
+  std::string take() { return std::move(text_); }
+
+ private:
+  const std::string& file_;
+  int unitSystem_;
+  std::string text_;
+};
+
+std::string realList(const TomlWriter& w, const std::vector<double>& values, const std::string& name,
+                     std::size_t perLine) {
+  if (values.empty()) return "[]";
+  std::string s = "[";
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    if (k % perLine == 0) s += values.size() > perLine ? "\n  " : "";
+    else s += " ";
+    s += w.real(values[k], name + "[" + std::to_string(k) + "]") + ",";
+  }
+  if (values.size() > perLine) s += "\n]";
+  else s.back() = ']';
+  return s;
+}
+
+}  // namespace
+
+std::string writeAnalysisToml(const TomlAnalysis& a) {
+  const AnalysisInput& in = a.input;
+  const std::string& file = in.source.file;
+  TomlWriter w(file, in.unitSystem);
+  const bool english = in.unitSystem == kEnglish;
+  const bool si = in.unitSystem == kSI;
+
+  w.line("# TORVA analysis: axial capacity and settlement of a driven pile.");
+  w.line("# docs/input.md describes every key with its unit and meaning.");
+  w.line();
+  w.entry("unitSystem", english ? "\"english\"" : si ? "\"si\"" : std::to_string(in.unitSystem),
+          english ? "ft, in, psf, pcf, psi" : si ? "m, mm, kPa, kN/m3" : "");
+  w.entry("bottomDepth", w.real(in.bottomDepth, "bottomDepth"), w.unitOf(TomlUnit::kLength));
+  w.entry("verificationDepths", realList(w, in.verificationDepths, "verificationDepths", 8),
+          w.unitOf(TomlUnit::kLength));
+
+  w.table("[files]");
+  w.fields<RunFiles>(a.files, fileKeys(), "files.");
+  w.table("[titles]");
+  w.fields<InputTitles>(in.titles, titleKeys(), "titles.");
+  w.table("[output]");
+  w.fields<OutputControl>(in.output, outputKeys(), "output.");
+  w.table("[pile]");
+  w.fields<PileInput>(in.pile, pileKeys(), "pile.");
+
+  w.table("[methods]");
+  std::string on = "[";
+  std::string names;
+  for (std::size_t k = 0; k < in.methods.methodOn.size(); ++k) {
+    on += (k ? ", " : "") + std::to_string(in.methods.methodOn[k]);
+    names += std::string(k ? ", " : "") + std::string(designMethodInfo(static_cast<int>(k) + 1).shortName);
+  }
+  w.entry("methodOn", on + "]", names);
+  w.fields<MethodInput>(in.methods, methodKeys(), "methods.");
+
+  w.table("[load]");
+  w.fields<LoadCase>(in.load, loadKeys(), "load.");
+
+  const TomlCptSource& src = a.cptSource;
+  if (!src.file.empty() || !a.cpt.points.empty() || a.cpt.reserved != 0) {
+    w.table("[cpt]");
+    if (!src.file.empty()) {
+      w.entry("file", w.text(src.file, "cpt.file"));
+      if (src.formatGiven) w.entry("format", w.text(std::string(cptFormatName(src.format)), "cpt.format"));
+      if (!src.import.location.empty()) w.entry("location", w.text(src.import.location, "cpt.location"));
+      if (!src.import.test.empty()) w.entry("test", w.text(src.import.test, "cpt.test"));
+      if (src.import.spacing != 0)
+        w.entry("spacing", w.real(src.import.spacing, "cpt.spacing"), w.unitOf(TomlUnit::kLength));
+    } else {
+      std::vector<double> depth, resistance;
+      for (const CptPoint& p : a.cpt.points) {
+        depth.push_back(p.depth);
+        resistance.push_back(p.coneResistance);
+      }
+      w.entry("reserved", std::to_string(a.cpt.reserved));
+      w.entry("depth", realList(w, depth, "cpt.depth", 8), w.unitOf(TomlUnit::kLength));
+      w.entry("coneResistance", realList(w, resistance, "cpt.coneResistance", 8),
+              w.unitOf(TomlUnit::kStress));
+    }
+  }
+
+  for (std::size_t i = 0; i < in.soil.size(); ++i) {
+    w.table("[[soil]]");
+    w.fields<SoilRow>(in.soil[i], soilKeys(), "soil[" + std::to_string(i) + "].");
+  }
+  for (std::size_t i = 0; i < in.areaTable.size(); ++i) {
+    w.table("[[areaTable]]");
+    w.fields<AreaRow>(in.areaTable[i], areaKeys(), "areaTable[" + std::to_string(i) + "].");
+  }
+  return w.take();
+}
+
+}  // namespace torva::formats
