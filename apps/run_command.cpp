@@ -125,7 +125,8 @@ void addRunCommand(CLI::App& app, Console& console) {
     BatchOptionValues batch;
   };
   auto given = std::make_shared<Given>();
-  CLI::App* run = app.add_subcommand("run", "Analyse the pile of DIR/names.dat (of every DIR)");
+  CLI::App* run =
+      app.add_subcommand("run", "Analyse the pile of DIR/names.dat (of every DIR) or of analysis.toml");
   run->add_option("DIR", given->folders,
                   "Folders of names.dat, or an analysis.toml or its folder (default: the current "
                   "folder)")

@@ -178,6 +178,8 @@ struct InputProblem {
 // Every problem that stops a run of these values, in the order of the files. A run reports the
 // first one with completion code 2; `torva check` lists them all in the same words.
 std::vector<InputProblem> validateInput(const AnalysisInput& input, const CptData& cpt);
+// The problems of the CPT data alone (the second part of validateInput).
+std::vector<InputProblem> validateCptProfile(const CptData& cpt);
 
 // Fields by dotted name: "unitSystem", "pile.outsideDiameter", "methods.methodOn[3]",
 // "soil[2].frictionAngle", "verificationDepths[0]", "areaTable[1].area", "titles.title".

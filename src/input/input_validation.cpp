@@ -143,9 +143,16 @@ std::vector<InputProblem> validateInput(const AnalysisInput& input, const CptDat
   Problems inputProblems(input.source, out);
   readerRules(input, inputProblems);
   if (out.empty()) physicalRules(input, inputProblems);
-  Problems cptProblems(cpt.source, out);
-  cptProblems.add("points", countLimitProblem(static_cast<long long>(cpt.points.size()), kMaxCptPoints));
-  if (cpt.points.size() <= static_cast<std::size_t>(kMaxCptPoints)) cptRules(cpt, cptProblems);
+  std::vector<InputProblem> cptProblems = validateCptProfile(cpt);
+  out.insert(out.end(), cptProblems.begin(), cptProblems.end());
+  return out;
+}
+
+std::vector<InputProblem> validateCptProfile(const CptData& cpt) {
+  std::vector<InputProblem> out;
+  Problems problems(cpt.source, out);
+  problems.add("points", countLimitProblem(static_cast<long long>(cpt.points.size()), kMaxCptPoints));
+  if (out.empty()) cptRules(cpt, problems);
   return out;
 }
 
