@@ -10,6 +10,7 @@
 #include "model/single.hpp"
 #include "model/context.hpp"
 #include "run/files.hpp"
+#include "run/output_clash.hpp"
 #include "input/data_file.hpp"
 #include "input/input_error.hpp"
 #include "input/input_fields.hpp"
@@ -219,16 +220,8 @@ CheckResult checkFolder(const fs::path& folder) {
   const RunFiles& files = ctx->files;
   const fs::path input = resolveRunPath(folder, files.inputPath);
   const fs::path cpt = resolveRunPath(folder, files.cptPath);
-  for (const auto& [path, name, field] :
-       {std::tuple{resolveRunPath(folder, files.reportPath), files.reportPath, "reportPath"},
-        std::tuple{resolveRunPath(folder, files.plotPath), files.plotPath, "plotPath"}}) {
-    for (const auto& [data, dataName] : {std::pair{input, files.inputPath}, std::pair{cpt, files.cptPath}}) {
-      if (sameFile(path, data))
-        out.push_back({names.string(), 0, field,
-                       "expected an output file apart from the data files, found the data file '" +
-                           dataName + "'"});
-    }
-  }
+  // The same words as the run's refusal.
+  for (const InputError& e : outputClashes(files, folder, names, {})) out.push_back(fromError(e));
 
   // The data files read as a run reads them, then the values a run refuses and the checks of
   // an engineer.

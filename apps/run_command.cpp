@@ -76,6 +76,13 @@ int runCommand(const RunRequest& request, Console& console) {
   options.consoleInput = &console.in;
   options.errors = &console.err;
   options.results = &results;   // also names the files written and why a run stopped early
+  // The run refuses to start when the page or a table would land on one of its files.
+  if (!request.htmlPath.empty()) options.hostOutputs.push_back({request.htmlPath, "--html"});
+  if (!request.pdfPath.empty()) options.hostOutputs.push_back({request.pdfPath, "--pdf"});
+  if (!request.csvFolder.empty()) {
+    for (const char* name : kCsvFileNames)
+      options.hostOutputs.push_back({std::filesystem::path(request.csvFolder) / name, "--csv"});
+  }
   int status = source.toml.empty() ? runFromNamesFile(options)
                                    : formats::runAnalysisFile(source.toml, options);
   if (!results.reportFile.empty()) tellWritten(console.out, "Report", results.reportFile);

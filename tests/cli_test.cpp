@@ -129,6 +129,30 @@ TEST(CliTool, ExitCodeIsTheCompletionCode) {
   EXPECT_TRUE(fallback.has("asked.out"));
 }
 
+// --html and --csv may not land on a file of the run: exit 2 before anything is written.
+TEST(CliTool, PageOrTableOverAFileOfTheRunIsRefused) {
+  struct Case {
+    const char* option;
+    const char* target;   // in the run's folder
+    const char* clash;    // the file it would overwrite
+  };
+  for (const Case& c : {Case{"--html", "pipe24.inp", "pipe24.inp"}, Case{"--html", "names.dat", "names.dat"},
+                        Case{"--csv", "", "capacity.csv"}}) {
+    TempFolder dir;
+    dir.copyExample("english-pipe");
+    // For --csv the plot data file is one of the tables.
+    if (std::string(c.option) == "--csv")
+      dir.write("names.dat", "0.1.0\nx\ny\n1\npipe24.inp\npipe24.out\ncapacity.csv\npipe24.cpt\n");
+    const std::string before = dir.read(c.clash);
+    const int files = dir.fileCount();
+    const CliOutcome o = runCli("run " + shellQuoted(dir.path()) + " " + c.option + " " + shellQuoted(dir / c.target));
+    EXPECT_EQ(o.exitCode, 2) << c.option << " " << c.target;
+    EXPECT_NE(o.err.find("found the same file (it would be overwritten)"), std::string::npos) << o.err;
+    EXPECT_EQ(dir.read(c.clash), before);
+    EXPECT_EQ(dir.fileCount(), files);
+  }
+}
+
 // After the console lines of the run, one line per file written; both forms of an option value.
 TEST(CliTool, RunTellsWhereEachFileWasWritten) {
   TempFolder dir;

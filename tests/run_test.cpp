@@ -9,7 +9,9 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "input_check.hpp"
 #include "run_fixture.hpp"
 #include "torva/torva.h"
 #include "torva/torva.hpp"
@@ -154,6 +156,64 @@ TEST(RunSequence, OutputNamingADataFileIsRefused) {
     EXPECT_EQ(dir.read("pipe24.inp"), input);
     EXPECT_EQ(dir.read("pipe24.cpt"), cpt);
     EXPECT_EQ(dir.fileCount(), before);   // nothing created
+  }
+}
+
+// names.dat, the report and plot files and the host's own outputs are files of the run too:
+// none may be written over another, the run refuses before it creates anything, and `torva
+// check` lists the same line.
+TEST(RunSequence, OutputOverAnotherFileOfTheRunIsRefused) {
+  struct Case {
+    const char* names;   // lines 5 to 8 of names.dat
+    std::vector<std::string> hostOutputs;
+    const char* message;   // "DIR/" stands for the run's folder
+  };
+  const Case cases[] = {
+      {"pipe24.inp\nnames.dat\npipe24.plt\npipe24.cpt\n", {},
+       "names.dat: reportPath: expected a file apart from the run-control file 'names.dat', found the same file (it would be overwritten)"},
+      {"pipe24.inp\npipe24.out\n./names.dat\npipe24.cpt\n", {},
+       "./names.dat: plotPath: expected a file apart from the run-control file 'names.dat', found the same file (it would be overwritten)"},
+      {"pipe24.inp\npipe24.out\nsub/../pipe24.out\npipe24.cpt\n", {},
+       "sub/../pipe24.out: plotPath: expected a file apart from the report file 'pipe24.out', found the same file (it would be overwritten)"},
+      {"pipe24.inp\npipe24.out\npipe24.plt\npipe24.cpt\n", {"DIR/pipe24.inp"},
+       "DIR/pipe24.inp: --host: expected a file apart from the data file 'pipe24.inp', found the same file (it would be overwritten)"},
+      {"pipe24.inp\npipe24.out\npipe24.plt\npipe24.cpt\n", {"DIR/sub/../link.cpt"},
+       "DIR/sub/../link.cpt: --host: expected a file apart from the data file 'pipe24.cpt', found the same file (it would be overwritten)"},
+      {"pipe24.inp\npipe24.out\npipe24.plt\npipe24.cpt\n", {"DIR/names.dat"},
+       "DIR/names.dat: --host: expected a file apart from the run-control file 'names.dat', found the same file (it would be overwritten)"},
+      {"pipe24.inp\npipe24.out\npipe24.plt\npipe24.cpt\n", {"DIR/pipe24.plt"},
+       "DIR/pipe24.plt: --host: expected a file apart from the plot data file 'pipe24.plt', found the same file (it would be overwritten)"},
+      {"pipe24.inp\npipe24.out\npipe24.plt\npipe24.cpt\n", {"DIR/a.html", "DIR/a.html"},
+       "DIR/a.html: --host: expected a file apart from the --host output 'DIR/a.html', found the same file (it would be overwritten)"},
+  };
+  for (const Case& c : cases) {
+    TempFolder dir;
+    dir.copyExample("english-pipe");
+    fs::create_directory(dir / "sub");
+    fs::create_symlink(dir / "pipe24.cpt", dir / "link.cpt");
+    dir.write("names.dat", "0.1.0\nx\ny\n1\n" + std::string(c.names));
+    dir.write("pipe24.out", "previous report\n");
+    const auto inFolder = [&](std::string text) {
+      for (std::size_t at; (at = text.find("DIR/")) != std::string::npos;)
+        text.replace(at, 3, dir.path().string());
+      return text;
+    };
+    Streams s;
+    RunOptions o = optionsFor(dir, s);
+    for (const std::string& host : c.hostOutputs) o.hostOutputs.push_back({inFolder(host), "--host"});
+    const int before = dir.fileCount();
+    EXPECT_EQ(runFromNamesFile(o), kInputError) << c.message;
+    EXPECT_EQ(s.errors.str(), inFolder(c.message) + "\n");
+    EXPECT_EQ(dir.read("names.dat"), "0.1.0\nx\ny\n1\n" + std::string(c.names));
+    EXPECT_EQ(dir.read("pipe24.out"), "previous report\n");
+    EXPECT_EQ(dir.read("pipe24.inp"), TempFolder::readFile(fs::path(TORVA_SOURCE_DIR) / "examples/english-pipe/pipe24.inp"));
+    EXPECT_EQ(dir.fileCount(), before);   // nothing created
+    if (c.hostOutputs.empty()) {
+      std::string checked;
+      for (const cli::InputProblem& p : cli::checkFolder(dir.path()).problems)
+        if (p.field == "reportPath" || p.field == "plotPath") checked += p.describe();
+      EXPECT_EQ(checked, c.message);
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "torva/torva.h"
 
@@ -16,8 +17,8 @@ namespace torva {
 struct AnalysisResults;   // torva/results.hpp
 
 // The version text and the four file names of a run. Relative paths resolve against the
-// working folder of the run. A report or plot path naming the input or CPT data file is refused
-// (completion code 2) before any file is created.
+// working folder of the run. A report or plot path naming names.dat, the input or CPT data file
+// or the other output is refused (completion code 2) before any file is created.
 struct RunFiles {
   std::string versionText;
   std::string inputPath;
@@ -43,6 +44,13 @@ enum CompletionCode : int32_t {
   kInputError = 2,
 };
 
+// A file the host writes itself after the run (a page, a table). A run whose files include one
+// of these is refused with completion code 2 before it writes anything.
+struct HostOutput {
+  std::filesystem::path path;   // as the host opens it: relative to the process's current folder
+  std::string field;            // names the output in the message, as "--html"
+};
+
 struct RunOptions {
   std::filesystem::path workingFolder = ".";   // relative file names resolve here
   std::optional<DateTime> fixedClock;          // time stamp of the report; local time when empty
@@ -50,6 +58,7 @@ struct RunOptions {
   std::istream* consoleInput = nullptr;        // answers to the file-name prompts
   std::ostream* errors = nullptr;              // fatal input errors; none when null
   AnalysisResults* results = nullptr;          // filled with the results of the run when set
+  std::vector<HostOutput> hostOutputs;         // checked against the files of the run
   std::string* reportText = nullptr;           // when set: the text the run wrote to the report
   std::string* plotText = nullptr;             // when set: the text written to the plot data file
   // Each output file reaches the disk (fsync) before it replaces the old one. A host running

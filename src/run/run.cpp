@@ -8,6 +8,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <system_error>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "model/context.hpp"
 #include "run/files.hpp"
 #include "run/memory_run.hpp"
+#include "run/output_clash.hpp"
 #include "run/output_file.hpp"
 #include "run/results.hpp"
 #include "input/data_file.hpp"
@@ -43,7 +45,8 @@ DateTime localNow() {
 
 class Run {
  public:
-  explicit Run(AnalysisContext& ctx) : ctx_(ctx) {}
+  // `namesFile`: the run-control file the names came from, empty when the host gave them.
+  explicit Run(AnalysisContext& ctx, fs::path namesFile = {}) : ctx_(ctx), namesFile_(std::move(namesFile)) {}
 
   // Phases 3 to 11, after the file names are known.
   int32_t analyse() {
@@ -141,14 +144,10 @@ class Run {
     // Phase 3: the banner on the console.
     if (ctx_.console.out) writeBannerToConsole(*ctx_.console.out, files.versionText);
 
-    // An output file that is one of the data files would destroy it: refuse before anything
+    // An output file that is another file of the run would destroy it: refuse before anything
     // is created.
-    refuseOverwrite(reportPath, files.reportPath, "reportPath", inputPath, files.inputPath);
-    refuseOverwrite(plotPath, files.plotPath, "plotPath", inputPath, files.inputPath);
-    if (useCpt) {
-      refuseOverwrite(reportPath, files.reportPath, "reportPath", cptPath, files.cptPath);
-      refuseOverwrite(plotPath, files.plotPath, "plotPath", cptPath, files.cptPath);
-    }
+    const auto clashes = outputClashes(files, ctx_.options.workingFolder, namesFile_, ctx_.options.hostOutputs);
+    if (!clashes.empty()) throw clashes.front();
 
     // Phase 4: the report and its heading.
     std::string error;
@@ -216,15 +215,6 @@ class Run {
     }
   }
 
-  void refuseOverwrite(const fs::path& out, const std::string& outName, const char* field,
-                       const fs::path& data, const std::string& dataName) {
-    if (sameFile(out, data)) {
-      throw InputError{outName, 0, field,
-                       "expected a file apart from the data file '" + dataName +
-                           "', found the same file (it would be overwritten)"};
-    }
-  }
-
   void writeFailed(const std::string& name, const char* field, const std::string& reason) {
     const std::string message =
         InputError{name, 0, field, "the file could not be written (" + reason + ")"}.describe();
@@ -233,6 +223,7 @@ class Run {
   }
 
   AnalysisContext& ctx_;
+  fs::path namesFile_;
   fs::path reportPath_, plotPath_;   // as resolved against the working folder
   OutputFile report_;
   OutputFile plot_;
@@ -309,15 +300,16 @@ int32_t runAnalysis(const RunFiles& files, const RunOptions& options) {
 int32_t runFromNamesFile(const RunOptions& options) {
   return guarded(options, [&]() -> int32_t {
     auto ctx = startState(options);
+    const fs::path namesFile = options.workingFolder / "names.dat";
     // Phase 2: the run-control file; nothing is open yet when it fails.
     try {
-      readRunControl(*ctx, options.workingFolder / "names.dat");
+      readRunControl(*ctx, namesFile);
     } catch (const InputError& e) {
       Run run(*ctx);
       run.fatal(e.describe());
       return run.close();
     }
-    Run run(*ctx);
+    Run run(*ctx, namesFile);
     return run.analyse();
   });
 }

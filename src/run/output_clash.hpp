@@ -1,0 +1,21 @@
+#pragma once
+// Outputs that would overwrite another file of the same run. The run refuses them before it
+// writes anything, and `torva check` lists them in the same words.
+
+#include <filesystem>
+#include <vector>
+
+#include "input/input_error.hpp"
+#include "torva/torva.hpp"
+
+namespace torva {
+
+// Every clash, in the order the files are named: the report and the plot data file against
+// names.dat (when `namesFile` is not empty), the input and CPT data files and each other; every
+// host output against all of these and the host outputs before it. Run file names resolve
+// against `folder`, host outputs against the process's current folder.
+std::vector<InputError> outputClashes(const RunFiles& files, const std::filesystem::path& folder,
+                                      const std::filesystem::path& namesFile,
+                                      const std::vector<HostOutput>& hostOutputs);
+
+}  // namespace torva
