@@ -62,6 +62,7 @@ int runBatch(const BatchPlan& plan, const BatchSettings& settings, std::ostream&
   const std::vector<int32_t> codes =
       runTasks(count, settings.jobs == 0 ? defaultJobs() : settings.jobs, task, progress);
   bar.finish();
+  syncWrittenFiles();   // the analyses' files, written without a sync each
 
   const BatchCounts counts = countCodes(codes);
   int status = counts.failed > 0 ? kInputError : counts.stopped > 0 ? kStoppedEarly : kCompleted;
@@ -94,6 +95,7 @@ int runFolderBatch(const std::vector<std::filesystem::path>& listed, const Batch
     options.workingFolder = folders[i];
     options.errors = &errors;
     options.results = &item.results;
+    options.syncEachFile = false;
     item.code = runFromNamesFile(options);
     item.errors = errors.str();
   };

@@ -44,7 +44,8 @@ struct BatchPlan {
   std::function<void(std::size_t, BatchItem&)> run;      // runs item i (of the whole list)
 };
 
-// Runs the items of `plan` that belong to the shard, writes the summary (atomically) and the
+// Runs the items of `plan` that belong to the shard, syncs the files they wrote (they need not
+// sync each one), writes the summary (atomically) and the
 // closing line "N completed, N stopped, N failed" on `out`. The exit status: 0 when every
 // analysis completed, 1 when some stopped early and none failed, 2 when one failed or the summary
 // could not be written.

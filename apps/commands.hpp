@@ -23,6 +23,7 @@ struct Console {
 void addRunCommand(CLI::App& app, Console& console);
 void addCheckCommand(CLI::App& app, Console& console);
 void addBatchCommand(CLI::App& app, Console& console);
+void addSweepCommand(CLI::App& app, Console& console);
 void addImportCptCommand(CLI::App& app, Console& console);
 void addConvertCommand(CLI::App& app, Console& console);
 

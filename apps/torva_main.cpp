@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
   torva::cli::addRunCommand(app, console);
   torva::cli::addCheckCommand(app, console);
   torva::cli::addBatchCommand(app, console);
+  torva::cli::addSweepCommand(app, console);
   torva::cli::addConvertCommand(app, console);
   torva::cli::addImportCptCommand(app, console);
 

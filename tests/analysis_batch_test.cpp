@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,6 +89,8 @@ TEST(CliBatch, ShardSummariesMakeTheWholeSummary) {
 
   for (std::size_t n : {1u, 3u, 4u, 6u}) {
     std::string joined = header;
+    std::string merge = "sh '" TORVA_SOURCE_DIR "/examples/cluster/merge-summaries.sh' '" +
+                        (batch.root / "merged.csv").string() + "'";
     for (std::size_t i = 1; i <= n; ++i) {
       settings.shard = Shard{i, n};
       settings.summaryPath = (batch.root / ("part-" + std::to_string(i) + ".csv")).string();
@@ -95,8 +98,12 @@ TEST(CliBatch, ShardSummariesMakeTheWholeSummary) {
       const std::string part = TempFolder::readFile(settings.summaryPath);
       ASSERT_EQ(part.substr(0, header.size()), header);
       joined += part.substr(header.size());
+      merge += " '" + settings.summaryPath + "'";
     }
     EXPECT_EQ(joined, whole) << n << " shards";
+    // The merge the cluster examples ship does the same.
+    ASSERT_EQ(std::system(merge.c_str()), 0) << merge;
+    EXPECT_EQ(TempFolder::readFile(batch.root / "merged.csv"), whole) << n << " shards";
   }
 }
 

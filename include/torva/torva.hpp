@@ -61,7 +61,15 @@ struct RunOptions {
   std::vector<HostOutput> hostOutputs;         // checked against the files of the run
   std::string* reportText = nullptr;           // when set: the text the run wrote to the report
   std::string* plotText = nullptr;             // when set: the text written to the plot data file
+  // Each output file reaches the disk (fsync) before it replaces the old one. A host running
+  // many analyses may set this false and sync once when all are done (syncWrittenFiles): the
+  // files still replace the old ones whole, and the syncs no longer dominate the run time.
+  bool syncEachFile = true;
 };
+
+// Flushes every file written so far to the disk: the end of a batch of runs without
+// syncEachFile.
+void syncWrittenFiles();
 
 // Runs one analysis from explicit file names.
 TORVA_API int32_t runAnalysis(const RunFiles& files, const RunOptions& options);

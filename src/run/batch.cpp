@@ -1,5 +1,7 @@
 #include "run/batch.hpp"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <algorithm>
 #include <exception>
@@ -53,6 +55,8 @@ std::vector<int32_t> runTasks(std::size_t count, unsigned jobs,
   return codes;
 }
 
+void syncWrittenFiles() { ::sync(); }
+
 BatchCounts countCodes(const std::vector<int32_t>& codes) {
   BatchCounts counts;
   for (const int32_t code : codes) {
@@ -76,6 +80,7 @@ std::vector<int32_t> runFolders(const std::vector<std::filesystem::path>& folder
     options.workingFolder = folders[i];
     options.fixedClock = batch.fixedClock;
     options.errors = &errors;
+    options.syncEachFile = false;   // one sync when all are done
     if (batch.wantResults) options.results = &results;
     const int32_t code = runFromNamesFile(options);
     if (batch.finished) {
@@ -84,7 +89,9 @@ std::vector<int32_t> runFolders(const std::vector<std::filesystem::path>& folder
     }
     return code;
   };
-  return runTasks(folders.size(), batch.jobs, analyse, batch.progress);
+  std::vector<int32_t> codes = runTasks(folders.size(), batch.jobs, analyse, batch.progress);
+  syncWrittenFiles();
+  return codes;
 }
 
 }  // namespace torva

@@ -54,8 +54,8 @@ struct FolderBatch {
 };
 
 // Runs the analysis of every folder as `runFromNamesFile` does in that folder: the same files,
-// no console (a names.dat that would ask for file names fails with code 2). Returns the codes
-// by index.
+// no console (a names.dat that would ask for file names fails with code 2). The files reach the
+// disk together when all analyses are done, not one by one. Returns the codes by index.
 std::vector<int32_t> runFolders(const std::vector<std::filesystem::path>& folders,
                                 const FolderBatch& batch);
 

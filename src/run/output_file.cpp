@@ -74,7 +74,7 @@ bool OutputFile::create(const fs::path& target, std::string& error) {
   return true;
 }
 
-bool OutputFile::commit(std::string_view text, std::string& error) {
+bool OutputFile::commit(std::string_view text, std::string& error, bool sync) {
   if (fd_ < 0) {
     error = "the file was not created";
     return false;
@@ -95,13 +95,13 @@ bool OutputFile::commit(std::string_view text, std::string& error) {
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (::fsync(fd_) != 0) return fail(errno);
+  if (sync && ::fsync(fd_) != 0) return fail(errno);
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) return fail(errno);
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) return fail(errno);
   temporary_.clear();
-  syncFolder(target_.parent_path());
+  if (sync) syncFolder(target_.parent_path());
   return true;
 }
 
@@ -117,9 +117,9 @@ void OutputFile::discard() {
   }
 }
 
-bool writeFileAtomically(const fs::path& target, std::string_view text, std::string& error) {
+bool writeFileAtomically(const fs::path& target, std::string_view text, std::string& error, bool sync) {
   OutputFile file;
-  return file.create(target, error) && file.commit(text, error);
+  return file.create(target, error) && file.commit(text, error, sync);
 }
 
 }  // namespace torva

@@ -24,7 +24,8 @@ class OutputFile {
   // Writes `text`, syncs it and renames it over the target. False, with the system's reason in
   // `error` ("No space left on device"), when a step fails; the target is then left as it was
   // and the temporary file removed.
-  bool commit(std::string_view text, std::string& error);
+  // With `sync` false the file and its folder are not synced (the caller syncs later).
+  bool commit(std::string_view text, std::string& error, bool sync = true);
 
   // Removes the temporary file; the target is left as it was.
   void discard();
@@ -36,6 +37,7 @@ class OutputFile {
 };
 
 // create() and commit() in one step.
-bool writeFileAtomically(const std::filesystem::path& target, std::string_view text, std::string& error);
+bool writeFileAtomically(const std::filesystem::path& target, std::string_view text, std::string& error,
+                         bool sync = true);
 
 }  // namespace torva

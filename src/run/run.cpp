@@ -86,7 +86,7 @@ class Run {
     std::string error;
     std::string reportFile, plotFile;
     if (report_.isCreated()) {
-      if (report_.commit(ctx_.report.text(), error)) {
+      if (report_.commit(ctx_.report.text(), error, ctx_.options.syncEachFile)) {
         reportFile = reportPath_.string();
       } else {
         writeFailed(ctx_.files.reportPath, "reportPath", error);
@@ -94,7 +94,7 @@ class Run {
       }
     }
     if (plot_.isCreated()) {
-      if (plot_.commit(ctx_.plot.text(), error))
+      if (plot_.commit(ctx_.plot.text(), error, ctx_.options.syncEachFile))
         plotFile = plotPath_.string();
       else
         writeFailed(ctx_.files.plotPath, "plotPath", error);

@@ -1,0 +1,25 @@
+#pragma once
+// `torva sweep`: the analysis of one folder over the product of value lists of its input fields,
+// every case run in memory on the batch workers, with the summary table and, when asked, each
+// case written out as a folder of its own.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "analysis_batch.hpp"
+
+namespace torva::cli {
+
+struct SweepRequest {
+  std::string folder;               // the folder whose names.dat and data files are varied
+  std::vector<std::string> sets;    // FIELD=VALUES, one per --set
+  std::string keepFolder;           // --keep OUT; empty: nothing written but the summary
+};
+
+// The exit status: 64 for a --set that cannot be read; 2, before anything runs, for a folder
+// that cannot be read, an unknown field or a value outside the data model; otherwise as runBatch.
+int runSweep(const SweepRequest& request, const BatchSettings& settings, std::ostream& out,
+             std::ostream& err);
+
+}  // namespace torva::cli
