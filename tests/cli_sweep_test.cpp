@@ -48,7 +48,10 @@ TEST(CliSweep, KeptCasesRunAgainToTheSameFiles) {
   const std::string summary = dir.read("s.csv");
   EXPECT_EQ(summary.rfind("folder,pile.outsideDiameter,pile.totalLength,title,", 0), 0u) << summary;
   EXPECT_EQ(std::count(summary.begin(), summary.end(), '\n'), 1 + 4 * 4);
-  EXPECT_NE(summary.find("\n" + (dir / "out" / "case-4").string() + ",30,60,"), std::string::npos) << summary;
+  std::string row = "\n";   // appended: GCC 12 warns (-Wrestrict) on "\n" + a temporary
+  row += (dir / "out" / "case-4").string();
+  row += ",30,60,";
+  EXPECT_NE(summary.find(row), std::string::npos) << summary;
 }
 
 TEST(CliSweep, ShardsOfAStudyMakeTheWholeSummary) {
