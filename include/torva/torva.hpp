@@ -69,7 +69,7 @@ struct RunOptions {
 
 // Flushes every file written so far to the disk: the end of a batch of runs without
 // syncEachFile.
-void syncWrittenFiles();
+TORVA_API void syncWrittenFiles();
 
 // Runs one analysis from explicit file names.
 TORVA_API int32_t runAnalysis(const RunFiles& files, const RunOptions& options);
