@@ -36,7 +36,8 @@ TEST(FortranFormat, Exponent) {
 std::string exactFixed(double v, int decimals) {
   char buf[400];
   const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, decimals);
-  const std::string body = (std::signbit(v) ? "-" : "") + std::string(buf, r.ptr);
+  std::string body(buf, r.ptr);
+  if (std::signbit(v)) body.insert(body.begin(), '-');
   return std::string(40 - body.size(), ' ') + body;
 }
 
@@ -48,9 +49,10 @@ std::string exactExponent(double v, int decimals) {
   for (char c : s.substr(0, s.find('e')))
     if (c != '.') digits += c;
   const int exponent = std::stoi(s.substr(s.find('e') + 1)) + 1;
-  char exp[8];
-  std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-  const std::string body = (std::signbit(v) ? "-0." : "0.") + digits + exp;
+  std::string exp = std::to_string(std::abs(exponent));
+  if (exp.size() < 2) exp.insert(exp.begin(), '0');
+  std::string body = std::signbit(v) ? "-0." : "0.";
+  body.append(digits).append(exponent < 0 ? "E-" : "E+").append(exp);
   return std::string(40 - body.size(), ' ') + body;
 }
 
