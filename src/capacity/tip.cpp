@@ -48,7 +48,7 @@ struct ZoneIntegrals {
 class ZoneIntegrator {
  public:
   ZoneIntegrator(const SegmentLocator& segments, const BoundaryArray& q, const BoundaryArray& m)
-      : segments_(segments), q_(q), m_(m) {
+      : q_(q), m_(m) {
     force_[0] = 0;
     limit_[0] = 0;
     for (int i = 1; i <= segments.count(); ++i) {
@@ -71,7 +71,6 @@ class ZoneIntegrator {
   }
 
  private:
-  const SegmentLocator& segments_;
   const BoundaryArray& q_;
   const BoundaryArray& m_;
   std::array<double, kMaxSegments + 1> force_;   // 0..n written
