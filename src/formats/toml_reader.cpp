@@ -297,8 +297,11 @@ void readCpt(TomlReader& r, const toml::table* t, TomlAnalysis& a, const fs::pat
       return;
     }
     std::vector<double> z, qc;
-    const bool ok = r.realList(*depth, "cpt.depth", z, tomlUnitWord(TomlUnit::kLength, unitSystem)) &
-                    r.realList(*resistance, "cpt.coneResistance", qc, tomlUnitWord(TomlUnit::kStress, unitSystem));
+    // Both lists are read, so the problems of each are reported.
+    const bool depthsOk = r.realList(*depth, "cpt.depth", z, tomlUnitWord(TomlUnit::kLength, unitSystem));
+    const bool resistancesOk =
+        r.realList(*resistance, "cpt.coneResistance", qc, tomlUnitWord(TomlUnit::kStress, unitSystem));
+    const bool ok = depthsOk && resistancesOk;
     if (reserved) r.integer(*reserved, "cpt.reserved", a.cpt.reserved);
     if (!ok) return;
     if (z.size() != qc.size()) {
