@@ -22,13 +22,13 @@ def _snake(name):
     return re.sub(r"(?<=[a-z0-9])([A-Z])", r"_\1", name).lower()
 
 
-class _ListSpec:
+class _ListShape:
     def __init__(self, members):
         self.members = members   # None: a list of plain values
 
 
 def _schema():
-    """The tree of field names: dicts for groups, _ListSpec for lists, None for values."""
+    """The tree of field names: dicts for groups, _ListShape for lists, None for values."""
     root = {}
     for name in _torva._input_schema():
         node = root
@@ -37,8 +37,8 @@ def _schema():
             last = k == len(parts) - 1
             if part.endswith("[]"):
                 key = part[:-2]
-                spec = node.setdefault(key, _ListSpec(None if last else {}))
-                node = spec.members
+                shape = node.setdefault(key, _ListShape(None if last else {}))
+                node = shape.members
             elif last:
                 node[part] = None
             else:
@@ -56,67 +56,67 @@ def _child(path, name):
 class _Group:
     """A group of fields (the pile, a soil row ...): attributes are its fields."""
 
-    __slots__ = ("_core", "_path", "_spec")
+    __slots__ = ("_core", "_path", "_shape")
 
-    def __init__(self, core, path, spec):
+    def __init__(self, core, path, shape):
         object.__setattr__(self, "_core", core)
         object.__setattr__(self, "_path", path)
-        object.__setattr__(self, "_spec", spec)
+        object.__setattr__(self, "_shape", shape)
 
     def _field(self, name):
         key = _camel(name)
-        if name.startswith("_") or key not in self._spec:
-            known = ", ".join(_snake(k) for k in self._spec)
+        if name.startswith("_") or key not in self._shape:
+            known = ", ".join(_snake(k) for k in self._shape)
             where = f"'{self._path}'" if self._path else "the input"
             raise AttributeError(f"{where} has no field '{name}'; its fields are {known}")
-        return key, self._spec[key]
+        return key, self._shape[key]
 
     def __getattr__(self, name):
-        key, spec = self._field(name)
+        key, shape = self._field(name)
         path = _child(self._path, key)
-        if spec is None:
+        if shape is None:
             return self._core.get(path)
-        if isinstance(spec, _ListSpec):
-            return _List(self._core, path, spec)
-        return _Group(self._core, path, spec)
+        if isinstance(shape, _ListShape):
+            return _List(self._core, path, shape)
+        return _Group(self._core, path, shape)
 
     def __setattr__(self, name, value):
-        key, spec = self._field(name)
+        key, shape = self._field(name)
         path = _child(self._path, key)
-        if spec is None:
+        if shape is None:
             self._core.set(path, value)
-        elif isinstance(spec, _ListSpec) and spec.members is None:
-            _List(self._core, path, spec)[:] = value
+        elif isinstance(shape, _ListShape) and shape.members is None:
+            _List(self._core, path, shape)[:] = value
         else:
             raise AttributeError(f"'{path}' is a group of fields; set its fields one by one")
 
     def __dir__(self):
-        return [_snake(k) for k in self._spec]
+        return [_snake(k) for k in self._shape]
 
     def to_dict(self):
         """The values as nested dicts and lists."""
         out = {}
-        for key, spec in self._spec.items():
+        for key, shape in self._shape.items():
             value = getattr(self, _snake(key))
-            out[_snake(key)] = value if spec is None else value.to_dict() if isinstance(value, _Group) else value.to_list()
+            out[_snake(key)] = value if shape is None else value.to_dict() if isinstance(value, _Group) else value.to_list()
         return out
 
     def __repr__(self):
         name = self._path or "AnalysisInput"
-        values = ", ".join(f"{_snake(k)}={getattr(self, _snake(k))!r}" for k, s in self._spec.items() if s is None)
-        lists = ", ".join(_snake(k) for k, s in self._spec.items() if s is not None)
+        values = ", ".join(f"{_snake(k)}={getattr(self, _snake(k))!r}" for k, s in self._shape.items() if s is None)
+        lists = ", ".join(_snake(k) for k, s in self._shape.items() if s is not None)
         return f"{name}({values}{', ' if values and lists else ''}{lists})"
 
 
 class _List:
     """A list of the input (soil rows, area rows, verification depths, method switches)."""
 
-    __slots__ = ("_core", "_path", "_spec")
+    __slots__ = ("_core", "_path", "_shape")
 
-    def __init__(self, core, path, spec):
+    def __init__(self, core, path, shape):
         self._core = core
         self._path = path
-        self._spec = spec
+        self._shape = shape
 
     def __len__(self):
         return self._core.list_size(self._path)
@@ -135,12 +135,12 @@ class _List:
         if isinstance(index, slice):
             return [self[k] for k in range(*index.indices(len(self)))]
         path = f"{self._path}[{self._index(index)}]"
-        if self._spec.members is None:
+        if self._shape.members is None:
             return self._core.get(path)
-        return _Group(self._core, path, self._spec.members)
+        return _Group(self._core, path, self._shape.members)
 
     def __setitem__(self, index, value):
-        if self._spec.members is not None:
+        if self._shape.members is not None:
             raise TypeError(f"set the fields of {self._path} rows one by one, or append(**fields)")
         if isinstance(index, slice):
             if index != slice(None):
@@ -170,12 +170,12 @@ class _List:
         index = max(0, min(size, index + size if index < 0 else index))
         self._core.list_insert(self._path, index)
         try:
-            if self._spec.members is None:
+            if self._shape.members is None:
                 self._core.set(f"{self._path}[{index}]", 0 if value is None else value)
             else:
                 if value is not None:
                     fields = {**(value.to_dict() if isinstance(value, _Group) else dict(value)), **fields}
-                row = _Group(self._core, f"{self._path}[{index}]", self._spec.members)
+                row = _Group(self._core, f"{self._path}[{index}]", self._shape.members)
                 for name, v in fields.items():
                     setattr(row, name, v)
         except Exception:
@@ -187,7 +187,7 @@ class _List:
         self.insert(len(self), value, **fields)
 
     def to_list(self):
-        if self._spec.members is None:
+        if self._shape.members is None:
             return list(self)
         return [row.to_dict() for row in self]
 
