@@ -35,7 +35,7 @@ int runBatch(const BatchPlan& plan, const BatchSettings& settings, std::ostream&
   std::vector<std::string> rows(count);
 
   std::mutex errMutex;   // the progress line and the messages share standard error
-  ProgressBar bar(err, settings.progress);
+  ProgressBar bar(settings.progress ? *settings.progress : err, settings.progress != nullptr);
   auto task = [&](std::size_t k) -> int32_t {
     const std::size_t i = range.begin + k;
     BatchItem item;

@@ -21,7 +21,7 @@ struct BatchSettings {
   std::string summaryPath;             // --summary FILE.csv; empty: none
   std::vector<double> settlements;     // --settlement S: head loads in the summary (in / mm)
   Shard shard;                         // --shard I/N; 1/1 runs everything
-  bool progress = false;               // draw the progress line on `err`
+  std::ostream* progress = nullptr;     // the terminal to draw the progress line on, or none
 };
 
 // The default of --jobs: the number of cores (1 when it cannot be told).

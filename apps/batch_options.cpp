@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <iostream>
+
 #include "command_support.hpp"
 #include "progress_bar.hpp"
 #include "run/shard.hpp"
@@ -57,7 +59,8 @@ BatchSettings batchSettings(const BatchOptionValues& values) {
   settings.settlements = settlementsOf(values.settlementLists);
   std::string error;
   if (const auto shard = parseShard(values.shard, error)) settings.shard = *shard;   // checked while parsing
-  settings.progress = stderrIsTerminal();
+  // Straight to the terminal: the line is drawn with a carriage return and an erase sequence.
+  settings.progress = stderrIsTerminal() ? &std::cerr : nullptr;
   return settings;
 }
 

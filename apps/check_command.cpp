@@ -47,10 +47,15 @@ int checkCommand(const std::string& folder, Console& console) {
   for (const InputProblem& p : result.problems) console.err << p.describe() << '\n';
   console.err.flush();
   const int errors = result.errorCount();
-  const int notes = static_cast<int>(result.problems.size()) - errors;
+  int warnings = 0;
+  for (const InputProblem& p : result.problems) warnings += !p.error && p.warning ? 1 : 0;
+  const int notes = static_cast<int>(result.problems.size()) - errors - warnings;
   if (errors == 0) {
     console.out << "torva check: no errors found in '" << folder << "'";
-    if (notes > 0) console.out << " (" << notes << (notes == 1 ? " note" : " notes") << ")";
+    const auto count = [](int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
+    if (warnings > 0 && notes > 0) console.out << " (" << count(warnings, "warning") << ", " << count(notes, "note") << ")";
+    else if (warnings > 0) console.out << " (" << count(warnings, "warning") << ")";
+    else if (notes > 0) console.out << " (" << count(notes, "note") << ")";
     console.out << '\n';
     return 0;
   }

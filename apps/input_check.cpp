@@ -177,11 +177,28 @@ class ValueChecks {
 
 InputProblem fromError(const InputError& e) { return {e.file, e.line, e.field, e.message, true}; }
 
+void addWarnings(const InputSource& source, std::vector<InputProblem>& out) {
+  for (const InputSource::Warning& w : source.warnings)
+    out.push_back({source.file, w.line, w.field, w.message, false, true});
+}
+
+// The lines of names.dat, for the note on the console fallback.
+int namesFileLines(const fs::path& names) {
+  try {
+    const std::string text = readDataFileOrThrow(names, names.string(), "", "the run-control file");
+    int lines = 0;
+    for (std::size_t k = 0; k < text.size(); ++k) lines += text[k] == '\n' || k + 1 == text.size() ? 1 : 0;
+    return lines;
+  } catch (const InputError&) {
+    return 0;
+  }
+}
+
 }  // namespace
 
 std::string InputProblem::describe() const {
-  std::string s = InputError{file, line, field, error ? message : "note: " + message}.describe();
-  return s;
+  const char* kind = error ? "" : warning ? "warning: " : "note: ";
+  return InputError{file, line, field, kind + message}.describe();
 }
 
 int CheckResult::errorCount() const {
@@ -208,9 +225,13 @@ CheckResult checkFolder(const fs::path& folder) {
     readRunControl(*ctx, names);   // no console: a names.dat that ends early fails here
   } catch (const InputError& e) {
     if (e.file == "console") {
-      out.push_back({names.string(), 0, e.field,
-                     "expected eight lines with the four file names on lines 5 to 8, found fewer "
-                     "(the run would ask for the names on the console)"});
+      // The console fallback: a run asks for the names, so there is nothing here to check.
+      const int lines = namesFileLines(names);
+      std::string message = "names.dat ends after line " + std::to_string(lines) +
+                            ": a run asks on the console for the input, report and plot file names and "
+                            "uses no CPT data file";
+      if (lines > 4) message += " (the names on lines 5 to " + std::to_string(lines) + " are not used)";
+      out.push_back({names.string(), 0, "", message, false, lines > 4});
     } else {
       out.push_back(fromError(e));
     }
@@ -241,10 +262,12 @@ CheckResult checkFolder(const fs::path& folder) {
   }
   const CptData noCpt;
   if (inputValues) {
+    addWarnings(inputValues->source, out);
     applyInput(*ctx, *inputValues);
     ValueChecks(*ctx, inputValues->source, out).run(validateInput(*inputValues, noCpt));
   }
   if (cptValues) {
+    addWarnings(cptValues->source, out);
     for (const torva::InputProblem& p : validateCptProfile(*cptValues))
       out.push_back({p.file, p.line, p.field, p.message, true});
   }

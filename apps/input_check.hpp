@@ -15,8 +15,9 @@ struct InputProblem {
   std::string field;
   std::string message;   // "expected ..., found ..."
   bool error = true;     // false: a note, the run goes on but probably not as intended
+  bool warning = false;  // a note that likely changes the results: "warning: " instead of "note: "
 
-  // "file:line: field: message", notes with "note: " before the message.
+  // "file:line: field: message", notes with "note: " (warnings "warning: ") before the message.
   std::string describe() const;
 };
 

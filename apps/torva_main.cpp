@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands.hpp"
+#include "model/printable.hpp"
 #include "torva/torva.hpp"
 
 namespace {
@@ -36,7 +37,10 @@ int usageError(const CLI::App& app, const CLI::ParseError& error, std::ostream& 
 }  // namespace
 
 int main(int argc, char** argv) {
-  torva::cli::Console console{std::cout, std::cerr, std::cin};
+  // Every message may quote the input: its control bytes are shown escaped, never sent raw.
+  torva::PrintableStream out(std::cout);
+  torva::PrintableStream err(std::cerr);
+  torva::cli::Console console{out, err, std::cin};
   CLI::App app("Axial capacity and short-term settlement of driven piles.", "torva");
   app.set_version_flag("-V,--version", std::string("torva ") + torva::versionString(),
                        "Show the version and exit");

@@ -12,6 +12,7 @@
 #include "columns.hpp"
 #include "run_result.hpp"
 #include "torva/input.hpp"
+#include "model/printable.hpp"
 
 namespace torva::python {
 namespace {
@@ -84,7 +85,7 @@ std::vector<std::string> schema() {
 
 std::vector<std::string> problemLines(const AnalysisInput& in, const CptData* cpt) {
   std::vector<std::string> lines;
-  for (const InputProblem& p : validateInput(in, cpt ? *cpt : CptData{})) lines.push_back(p.describe());
+  for (const InputProblem& p : validateInput(in, cpt ? *cpt : CptData{})) lines.push_back(printable(p.describe()));
   return lines;
 }
 
@@ -110,6 +111,16 @@ void setCptColumn(CptData& c, double CptPoint::*field, const std::vector<double>
 
 void bindInput(py::module_& m) {
   py::register_exception<InputError>(m, "InputError", PyExc_ValueError);
+  // Registered after, so tried first: the message quotes the input, shown with its control
+  // bytes escaped as on the command line.
+  py::register_exception_translator([](std::exception_ptr p) {
+    try {
+      if (p) std::rethrow_exception(p);
+    } catch (const InputError& e) {
+      const py::object type = py::module_::import("torva._torva").attr("InputError");
+      PyErr_SetString(type.ptr(), printable(e.what()).c_str());
+    }
+  });
 
   py::class_<AnalysisInput>(m, "_Input")
       .def(py::init<>())
@@ -177,7 +188,7 @@ void bindInput(py::module_& m) {
           result->plot = std::move(run.plot);
           result->results = std::move(run.results);
         }
-        result->errors = errors.str();
+        result->errors = printableLines(errors.str());
         return result;
       },
       py::arg("input"), py::arg("cpt") = nullptr, py::arg("clock") = py::none());

@@ -9,6 +9,7 @@
 #include "bindings.hpp"
 #include "columns.hpp"
 #include "run_result.hpp"
+#include "model/printable.hpp"
 
 namespace torva::python {
 namespace {
@@ -26,7 +27,7 @@ void runFolder(const fs::path& folder, const std::optional<DateTime>& clock, Run
   options.reportText = &out.report;
   options.plotText = &out.plot;
   out.completionCode = runFromNamesFile(options);
-  out.errors = errors.str();
+  out.errors = printableLines(errors.str());
 }
 
 }  // namespace

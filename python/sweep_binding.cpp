@@ -16,6 +16,7 @@
 #include "run/batch.hpp"
 #include "run/sweep.hpp"
 #include "torva/input.hpp"
+#include "model/printable.hpp"
 
 namespace torva::python {
 namespace {
@@ -65,11 +66,11 @@ std::string sweep(const AnalysisInput& base, const CptData& cpt,
     try {
       in = caseInput(base, axes, values);
     } catch (const FieldError& e) {
-      throw py::value_error(describeCase(i, *count, columnNames, values) + ": " + e.what());
+      throw py::value_error(describeCase(i, *count, columnNames, values) + ": " + printable(e.what()));
     }
     const std::vector<InputProblem> problems = validateInput(in, cpt);
     if (!problems.empty())
-      throw py::value_error(describeCase(i, *count, columnNames, values) + ": " + problems.front().describe());
+      throw py::value_error(describeCase(i, *count, columnNames, values) + ": " + printable(problems.front().describe()));
   }
 
   std::vector<std::string> rows(*count);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <filesystem>
@@ -25,6 +26,7 @@
 
 #include "input_check.hpp"
 #include "input/data_file.hpp"
+#include "cli_fixture.hpp"
 #include "run_fixture.hpp"
 #include "torva/torva.h"
 #include "torva/torva.hpp"
@@ -65,11 +67,13 @@ RunOptions quietOptions(std::ostream& errors) {
 
 // Calls ITORVA(3) from the shared library in a child process whose current folder is `dir`,
 // as a host program would; returns the wait status, so a crash shows as a signal.
-int itorvaInChild(const fs::path& dir) {
+// Its standard error goes to `errors` when given.
+int itorvaInChild(const fs::path& dir, const fs::path& errors = {}) {
   const pid_t pid = fork();
   if (pid == 0) {
     void* lib = dlopen(TORVA_SHARED_LIB_PATH, RTLD_NOW | RTLD_LOCAL);
     if (lib == nullptr || chdir(dir.c_str()) != 0) _exit(100);
+    if (!errors.empty() && !std::freopen(errors.c_str(), "w", stderr)) _exit(102);
     auto entry = reinterpret_cast<int32_t (*)(int32_t)>(dlsym(lib, "ITORVA"));
     if (entry == nullptr) _exit(101);
     std::fclose(stdout);   // the banner and progress lines are not the test's
@@ -263,6 +267,33 @@ TEST(HostileRun, FullDiskKeepsThePreviousFilesAndSaysWhy) {
   std::istringstream names(result.substr(result.rfind('\n') + 1));
   std::set<std::string> left{std::istream_iterator<std::string>(names), std::istream_iterator<std::string>()};
   EXPECT_EQ(left, (std::set<std::string>{"names.dat", "pipe24.cpt", "pipe24.inp", "pipe24.out", "pipe24.plt"}));
+}
+
+// Control bytes and escape sequences of the input reach the terminal only escaped, through
+// the command line and through a host calling ITORVA.
+TEST(HostileRun, ControlBytesOfTheInputAreShownEscaped) {
+  TempFolder dir;
+  dir.copyExample("english-pipe");
+  std::string input = dir.read("pipe24.inp");
+  input.replace(input.find("62.0 2.0"), 8, "62.0 2\x1b[2J\x07");   // clears the screen, rings
+  dir.write("pipe24.inp", input);
+  const std::string shown = "pipe24.inp:5: stickupLength: expected a real number, found '2\\x1b[2J\\x07'";
+  const auto rawControlBytes = [](const std::string& text) {
+    return std::count_if(text.begin(), text.end(), [](char c) { return c != '\n' && static_cast<unsigned char>(c) < 0x20; });
+  };
+  for (const char* command : {"run", "check"}) {
+    const testing::CliOutcome o = testing::runCli(std::string(command) + " " + testing::shellQuoted(dir.path()));
+    EXPECT_EQ(o.exitCode, 2) << command;
+    EXPECT_EQ(rawControlBytes(o.err) + rawControlBytes(o.out), 0) << command << ": " << o.err;
+    EXPECT_NE(o.err.find(shown), std::string::npos) << command << ": " << o.err;
+  }
+  TempFolder capture;
+  const int status = itorvaInChild(dir.path(), capture / "err");
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  const std::string err = capture.read("err");
+  EXPECT_EQ(rawControlBytes(err), 0) << err;
+  EXPECT_NE(err.find(shown), std::string::npos) << err;
 }
 
 }  // namespace

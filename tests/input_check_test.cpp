@@ -30,6 +30,12 @@ struct Edited {
     for (const std::string& l : lines) text += l + "\n";
     folder.write("pipe24.inp", text);
   }
+  std::vector<std::string> warnings() const {
+    std::vector<std::string> out;
+    for (const cli::InputProblem& p : cli::checkFolder(folder.path()).problems)
+      if (p.warning) out.push_back(p.describe());
+    return out;
+  }
   std::vector<std::string> errors() const {
     std::vector<std::string> out;
     for (const cli::InputProblem& p : cli::checkFolder(folder.path()).problems)
@@ -83,6 +89,49 @@ TEST(InputCheck, EachProblemNamesFileLineAndField) {
   }
 }
 
+// Lines the reader takes without an error but not as the engineer meant: values left over at the
+// end of a record's line move nothing of that record but show a value split in two before them.
+TEST(InputCheck, WarnsAboutLinesThatShiftTheRecord) {
+  const struct {
+    int line;
+    const char* text;
+    std::vector<std::string> warnings;   // whole, in order
+  } cases[] = {
+      {17, "0.0 0.0 1 100.0 550.0 2.0 28.0 22000.0 0.0 0.0 1.0 1.0 0.0",
+       {"pipe24.inp:17: soil row 4 tipMovementParameter: warning: expected 12 values on this line, "
+        "found 13: the last is skipped, and a value typed with a blank in it (1 100.0 for 1100.0) "
+        "moves every later field"}},
+      {5, "0.0 0.0 24,5 23.0 29000000.0 62.0 2.0",
+       {"pipe24.inp:5: warning: found '24,5', which reads as two values, 24 and 5 (a decimal comma? "
+        "write 24.5)",
+        "pipe24.inp:5: stickupLength: warning: expected 7 values on this line, found 8: the last is "
+        "skipped, and a value typed with a blank in it (1 100.0 for 1100.0) moves every later field"}},
+      {8, "1 1 1 1 0 0 0 0 0 2*0", {"pipe24.inp:8: methodOn[9]: warning: expected 9 values on this line, "
+                                    "found 11: the last 2 are skipped, and a value typed with a blank in "
+                                    "it (1 100.0 for 1100.0) moves every later field"}},
+      // Commas alone separate the values; a slash ends the record on purpose; a repeat may
+      // run past the record; a real before the comma is no decimal comma.
+      {8, "1,1,1,1,0,0,0,0,0", {}},
+      {6, "0.0 / 7 8 9", {}},
+      {8, "1 1 1 1 9*0", {}},
+      {9, "80.0 0.0,5", {"pipe24.inp:9: crossSectionArea: warning: expected 2 values on this line, found 3: "
+                         "the last is skipped, and a value typed with a blank in it (1 100.0 for 1100.0) "
+                         "moves every later field"}},
+  };
+  for (const auto& c : cases) {
+    const Edited input({{c.line, c.text}});
+    EXPECT_EQ(input.warnings(), c.warnings) << c.text;
+  }
+  // The CPT data file the same way.
+  const Edited cpt({});
+  std::string points = cpt.folder.read("pipe24.cpt");
+  points.insert(points.find('\n', points.find('\n') + 1), " 12");
+  cpt.folder.write("pipe24.cpt", points);
+  ASSERT_EQ(cpt.warnings().size(), 1u);
+  EXPECT_NE(cpt.warnings()[0].find("pipe24.cpt:2: CPT point 1 coneResistance: warning: expected 2 values on this line, found 3"),
+            std::string::npos) << cpt.warnings()[0];
+}
+
 TEST(InputCheck, ReportsEveryProblemAtOnce) {
   const Edited input({{5, "0.0 0.0 24.0 23.0 -1 62.0 2.0"},
                       {7, "0.0 1.0 9 0.0 6 0 0"},
@@ -104,6 +153,7 @@ TEST(InputCheck, ExamplesAreClean) {
     EXPECT_TRUE(r.namesFound);
     EXPECT_EQ(r.errorCount(), 0) << example << ": "
                                  << (r.problems.empty() ? "" : r.problems.front().describe());
+    for (const cli::InputProblem& p : r.problems) EXPECT_FALSE(p.warning) << p.describe();
   }
 }
 
@@ -113,11 +163,22 @@ TEST(InputCheck, RunControlProblems) {
   EXPECT_FALSE(none.namesFound);
   EXPECT_EQ(none.errorCount(), 1);
 
+  // Four lines: the console fallback, a note. Names on some of lines 5 to 8: a warning.
   TempFolder shortNames;
   shortNames.write("names.dat", "0.1.0\nA\nB\n1\n");
   const cli::CheckResult early = cli::checkFolder(shortNames.path());
-  ASSERT_EQ(early.errorCount(), 1);
-  EXPECT_NE(early.problems[0].message.find("expected eight lines"), std::string::npos);
+  EXPECT_EQ(early.errorCount(), 0);
+  ASSERT_EQ(early.problems.size(), 1u);
+  EXPECT_EQ(early.problems[0].describe(),
+            (shortNames / "names.dat").string() +
+                ": note: names.dat ends after line 4: a run asks on the console for the input, report "
+                "and plot file names and uses no CPT data file");
+  shortNames.write("names.dat", "0.1.0\nA\nB\n1\npipe24.inp\npipe24.out\n");
+  const cli::CheckResult sixLines = cli::checkFolder(shortNames.path());
+  EXPECT_EQ(sixLines.errorCount(), 0);
+  ASSERT_EQ(sixLines.problems.size(), 1u);
+  EXPECT_TRUE(sixLines.problems[0].warning);
+  EXPECT_NE(sixLines.problems[0].message.find("(the names on lines 5 to 6 are not used)"), std::string::npos);
 
   TempFolder sameFile;
   sameFile.copyExample("english-pipe");
@@ -160,6 +221,14 @@ TEST(InputCheck, CommandExitCodes) {
   EXPECT_EQ(ok.err, "");
   EXPECT_NE(ok.out.find("no errors found"), std::string::npos);
   EXPECT_FALSE(clean.has("pipe24.out"));   // nothing is run
+
+  // A warning: code 0, the warning on stderr and counted.
+  const Edited split({{17, "0.0 0.0 1 100.0 550.0 2.0 28.0 22000.0 0.0 0.0 1.0 1.0 0.0"}});
+  const Outcome warned = cli("check '" + split.folder.path().string() + "'");
+  EXPECT_EQ(warned.exitCode, 0);
+  EXPECT_NE(warned.err.find("pipe24.inp:17: soil row 4 tipMovementParameter: warning: "), std::string::npos);
+  EXPECT_NE(warned.out.find("no errors found in '" + split.folder.path().string() + "' (1 warning)"),
+            std::string::npos) << warned.out;
 
   const Edited bad({{4, "3 5 10 0"}});
   const Outcome fails = cli("check '" + bad.folder.path().string() + "'");

@@ -28,6 +28,14 @@ namespace torva {
 struct InputSource {
   std::string file;
   std::map<std::string, int, std::less<>> lines;
+  // What the reader took as written but a person rarely means: values left over at the end of a
+  // record's line, a decimal comma. A run reads on; `torva check` shows them as warnings.
+  struct Warning {
+    int line = 0;
+    std::string field;     // empty when the line names no single field
+    std::string message;
+  };
+  std::vector<Warning> warnings;
 
   // The line of a field, 0 when not known.
   int lineOf(std::string_view field) const;

@@ -155,12 +155,14 @@ def test_values_outside_the_data_model_raise_with_the_check_words():
 @pytest.mark.parametrize("line, text, words", [
     (5, "0.0 0.0 24.0 23.0 abc 62.0 2.0", ":5: "),
     (4, "1 five 10 0", ":4: "),
+    # Control bytes and broken UTF-8 of the file come escaped in the message.
+    (5, "0.0 0.0 24.0 23.0 1\x1b[2J\xff 62.0 2.0", ":5: elasticModulus: expected a real number, found '1\\x1b[2J\\xff'"),
 ])
 def test_unreadable_files_raise_with_file_and_line(tmp_path, line, text, words):
     path = tmp_path / "bad.inp"
     lines = files_of("english-pipe")[0].read_text().splitlines()
     lines[line - 1] = text
-    path.write_text("\n".join(lines) + "\n")
+    path.write_bytes(("\n".join(lines) + "\n").encode("latin-1"))
     with pytest.raises(torva.InputError) as caught:
         torva.read_input(path)
     assert str(caught.value).startswith(str(path) + words)

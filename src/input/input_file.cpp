@@ -31,6 +31,34 @@ Slot groupInteger(const std::string& group, const char* name, int& target) {
   return integer(group + "." + name, std::string(name), target);
 }
 
+// The first "digits,digits" of a line whose values are otherwise separated by blanks: a decimal
+// comma, most likely. A line written with commas alone ("1,1,0") uses them as separators.
+std::string decimalComma(std::string_view line) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  std::size_t found = std::string_view::npos;
+  bool blankSeparated = false;   // two values with only blanks between them
+  for (std::size_t k = 1; k < line.size(); ++k) {
+    if (line[k] == '/') break;
+    if (line[k] == ',' && digit(line[k - 1]) && k + 1 < line.size() && digit(line[k + 1]) &&
+        found == std::string_view::npos)
+      found = k;
+    if (blank(line[k]) && !blank(line[k - 1]) && line[k - 1] != ',') {
+      std::size_t next = k;
+      while (next < line.size() && blank(line[next])) ++next;
+      if (next < line.size() && line[next] != ',' && line[next] != '/') blankSeparated = true;
+    }
+  }
+  if (found == std::string_view::npos || !blankSeparated) return "";
+  std::size_t begin = found, end = found + 1;
+  while (begin > 0 && digit(line[begin - 1])) --begin;
+  if (begin > 0 && (line[begin - 1] == '-' || line[begin - 1] == '+')) --begin;
+  // Only whole digits before the comma: "1.5,3" is not a number written with a decimal comma.
+  if (begin > 0 && !blank(line[begin - 1]) && line[begin - 1] != ',') return "";
+  while (end < line.size() && digit(line[end])) ++end;
+  return std::string(line.substr(begin, end - begin));
+}
+
 // The list reader, keeping the line of every field in the source.
 class SourceReader {
  public:
@@ -38,6 +66,7 @@ class SourceReader {
       : reader_(text, fileName), source_(source) {
     source_.file = fileName;
     source_.lines.clear();
+    source_.warnings.clear();
   }
 
   std::string title(const std::string& path, std::string_view label) {
@@ -55,6 +84,7 @@ class SourceReader {
     for (std::size_t k = 0; k < slots.size(); ++k) {
       source_.lines[std::move(slots[k].path)] = fields_[k].given ? fields_[k].line : start;
     }
+    warnAboutSlips(start);
     return fields_;
   }
 
@@ -64,6 +94,31 @@ class SourceReader {
   }
 
  private:
+  // Values left over on the record's last line, and decimal commas on any of its lines.
+  void warnAboutSlips(int start) {
+    const int end = reader_.recordEndLine();
+    for (int line = start; line <= end; ++line) {
+      const std::string comma = decimalComma(reader_.lineText(line));
+      if (!comma.empty()) {
+        const std::size_t at = comma.find(',');
+        source_.warnings.push_back({line, "", "found '" + comma + "', which reads as two values, " +
+                                                  comma.substr(0, at) + " and " + comma.substr(at + 1) +
+                                                  " (a decimal comma? write " + comma.substr(0, at) + "." +
+                                                  comma.substr(at + 1) + ")"});
+      }
+    }
+    const int skipped = reader_.valuesSkipped();
+    if (skipped == 0 || fields_.empty()) return;
+    int read = 0;
+    for (const ListField& f : fields_) read += f.line == end ? 1 : 0;
+    source_.warnings.push_back(
+        {end, fields_.back().name,
+         "expected " + std::to_string(read) + (read == 1 ? " value" : " values") + " on this line, found " +
+             std::to_string(read + skipped) + ": the last " +
+             (skipped == 1 ? std::string("is") : std::to_string(skipped) + " are") +
+             " skipped, and a value typed with a blank in it (1 100.0 for 1100.0) moves every later field"});
+  }
+
   ListReader reader_;
   InputSource& source_;
   std::vector<ListField> fields_;

@@ -1,5 +1,6 @@
 #include "input/list_reader.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -154,7 +155,43 @@ std::string_view ListReader::readToken() {
   return line.substr(start, col_ - start);
 }
 
+std::string_view ListReader::lineText(int n) const {
+  return n >= 1 && static_cast<std::size_t>(n) <= lines_.size() ? lines_[static_cast<std::size_t>(n) - 1]
+                                                                 : std::string_view();
+}
+
+int ListReader::valuesLeftOnLine(bool afterValue) const {
+  if (atEndOfFile()) return 0;
+  const std::string_view line = lines_[line_];
+  int count = 0;
+  for (std::size_t k = col_; k < line.size();) {
+    if (isBlank(line[k])) {
+      ++k;
+    } else if (line[k] == '/') {
+      break;
+    } else if (line[k] == ',') {
+      if (!afterValue) ++count;   // a comma without a value before it: a null value
+      afterValue = false;
+      ++k;
+    } else {
+      const std::size_t start = k;
+      while (k < line.size() && !endsToken(line[k])) ++k;
+      // r*value and r* stand for r values.
+      const std::string_view token = line.substr(start, k - start);
+      const std::size_t star = token.find('*');
+      long long repeat = 0;
+      for (std::size_t d = 0; star != std::string_view::npos && d < star && isDigit(token[d]); ++d)
+        repeat = std::min(repeat * 10 + (token[d] - '0'), 1000000LL);
+      count += static_cast<int>(std::max(repeat, 1LL));
+      afterValue = true;
+    }
+  }
+  return count;
+}
+
 void ListReader::readRecord(std::vector<ListField>& fields) {
+  endLine_ = nextLine();
+  skipped_ = 0;
   auto endOfFile = [&](const ListField& f) {
     fail(nextLine(), f.name, expectedWhat(f) + ", found the end of the file");
   };
@@ -208,7 +245,9 @@ void ListReader::readRecord(std::vector<ListField>& fields) {
         fields[rest].line = line;
         fields[rest].given = false;
       }
-      break;
+      endLine_ = line;
+      nextRecordLine();
+      return;
     }
     if (c == ',') {
       // A null value: the comma is its separator.
@@ -240,6 +279,8 @@ void ListReader::readRecord(std::vector<ListField>& fields) {
     else store(f, repeatValue, line);
   }
   // The next record starts on a new line: values left on this one are skipped.
+  endLine_ = static_cast<int>(line_) + 1;
+  if (repeatLeft == 0) skipped_ = valuesLeftOnLine(afterValue);
   nextRecordLine();
 }
 

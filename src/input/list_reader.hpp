@@ -56,6 +56,14 @@ class ListReader {
   // or when the file ends before the record is complete.
   void readRecord(std::vector<ListField>& fields);
 
+  // After readRecord: the line the record ended on, and the values that line holds beyond the
+  // record (up to a slash), which the reader skips. Values left over are legal but rarely meant:
+  // a blank typed inside a number ("1 100.0" for "1100.0") moves every later field by one.
+  int recordEndLine() const { return endLine_; }
+  int valuesSkipped() const { return skipped_; }
+  // Line n (1-based) as read, without its line end; empty beyond the file.
+  std::string_view lineText(int n) const;
+
   const std::string& fileName() const { return fileName_; }
   // Number of the line the next read starts on (1-based).
   int nextLine() const { return static_cast<int>(line_) + 1; }
@@ -71,12 +79,16 @@ class ListReader {
   // Skips blanks and line ends; false at the end of the file.
   bool skipBlanks();
   std::string_view readToken();
+  // The values from the current column to the end of the line or a slash.
+  int valuesLeftOnLine(bool afterValue) const;
 
   std::string text_;   // a copy: the lines below point into it
   std::vector<std::string_view> lines_;
   std::string fileName_;
   std::size_t line_ = 0;
   std::size_t col_ = 0;
+  int endLine_ = 0;
+  int skipped_ = 0;
 };
 
 // Value conversions of the reader, exposed for the tests.

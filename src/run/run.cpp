@@ -19,6 +19,7 @@
 #include "run/memory_run.hpp"
 #include "run/output_clash.hpp"
 #include "run/output_file.hpp"
+#include "model/printable.hpp"
 #include "run/results.hpp"
 #include "input/data_file.hpp"
 #include "input/depth_grid.hpp"
@@ -367,11 +368,14 @@ const char* versionString() { return TORVA_VERSION; }
 extern "C" int32_t ITORVA(int32_t callCode) {
   if (callCode != 3) return 1;
   try {
+    // The host's terminal sees the input's titles and names only with their control bytes escaped.
+    torva::PrintableStream console(std::cout);
+    torva::PrintableStream errors(std::cerr);
     torva::RunOptions options;
     options.workingFolder = ".";
-    options.console = &std::cout;
+    options.console = &console;
     options.consoleInput = &std::cin;
-    options.errors = &std::cerr;
+    options.errors = &errors;
     return torva::runFromNamesFile(options);
   } catch (...) {
     return torva::kInputError;   // nothing may reach the host
