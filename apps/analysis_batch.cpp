@@ -5,6 +5,7 @@
 #include <sstream>
 #include <thread>
 
+#include "formats/analysis_file.hpp"
 #include "formats/batch_summary.hpp"
 #include "progress_bar.hpp"
 #include "run/batch.hpp"
@@ -86,17 +87,33 @@ int runFolderBatch(const std::vector<std::filesystem::path>& listed, const Batch
   const std::vector<std::filesystem::path> folders = withoutRepeats(listed, repeats);
   for (const std::string& r : repeats) err << "torva: note: " << r << '\n';
 
+  // Each entry runs as `torva run` runs it: an analysis.toml named or alone in its folder, else
+  // names.dat. Its files are read first, so that no two entries write one report.
+  std::vector<std::filesystem::path> analysisFiles(folders.size());
+  std::vector<std::vector<EntryOutput>> outputs(folders.size());
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    analysisFiles[i] = formats::analysisFileOf(folders[i]);
+    outputs[i] = formats::entryOutputs(folders[i], analysisFiles[i]);
+  }
+  const std::vector<std::string> refused = sharedOutputs(outputs);
+
   BatchPlan plan;
   plan.count = folders.size();
   plan.name = [&](std::size_t i) { return folders[i].string(); };
   plan.run = [&](std::size_t i, BatchItem& item) {
+    if (!refused[i].empty()) {
+      item.code = kInputError;
+      item.errors = refused[i] + '\n';
+      return;
+    }
     std::ostringstream errors;
     RunOptions options;
     options.workingFolder = folders[i];
     options.errors = &errors;
     options.results = &item.results;
     options.syncEachFile = false;
-    item.code = runFromNamesFile(options);
+    item.code = analysisFiles[i].empty() ? runFromNamesFile(options)
+                                         : formats::runAnalysisFile(analysisFiles[i], options);
     item.errors = errors.str();
   };
   return runBatch(plan, settings, out, err);

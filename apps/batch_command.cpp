@@ -55,9 +55,11 @@ void addBatchCommand(CLI::App& app, Console& console) {
       ->type_name("");
   addBatchOptions(*batch, request->options, true);
   batch->footer(std::string(
-      "LIST names one folder (holding names.dat) per line; blank lines and lines starting\n"
-      "with # are skipped. Relative names resolve against the folder of the list file (the\n"
-      "current folder for -). A folder named twice runs once.\n") +
+      "LIST names one analysis per line: a folder holding names.dat or analysis.toml, or an\n"
+      "analysis.toml; blank lines and lines starting with # are skipped. Relative names\n"
+      "resolve against the folder of the list file (the current folder for -). A folder\n"
+      "named twice runs once; an analysis whose report or plot data file an earlier one\n"
+      "writes is not run (code 2).\n") +
       kBatchOptionsHelp + kShardHelp + kBatchExitHelp);
   batch->callback([request, &console] { console.status = batchCommand(*request, console); });
 }

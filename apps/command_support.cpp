@@ -28,19 +28,8 @@ bool isRunFolder(const std::string& folder, std::ostream& err) {
 }
 
 bool findRunSource(const std::string& given, RunSource& source, std::ostream& err) {
-  std::error_code ec;
-  const fs::path path(given);
-  source.toml.clear();
-  if (fs::is_regular_file(path, ec)) {
-    source.toml = path;
-    return true;
-  }
-  if (fs::is_directory(path, ec) && !fs::exists(path / "names.dat", ec) &&
-      fs::exists(path / formats::kAnalysisFileName, ec)) {
-    source.toml = path / formats::kAnalysisFileName;
-    return true;
-  }
-  return isRunFolder(given, err);
+  source.toml = formats::analysisFileOf(given);
+  return !source.toml.empty() || isRunFolder(given, err);
 }
 
 void explainMissingNames(const std::string& folder, std::ostream& err) {

@@ -163,8 +163,8 @@ void addRunCommand(CLI::App& app, Console& console) {
       "report); 2 fatal input error (file:line: field: message on stderr); 64 usage error.\n"
       "\n"
       "With several DIRs, --jobs or --summary the folders run as a batch, as 'torva batch'\n"
-      "runs them: each folder from its names.dat, which may not ask for its file names on\n"
-      "the console; --html, --pdf and --csv take a single DIR.\n") +
+      "runs them: each as a single run reads it (a names.dat may not ask for its file\n"
+      "names on the console); --html, --pdf and --csv take a single DIR.\n") +
       kBatchOptionsHelp + kBatchExitHelp);
   run->callback([given, &console] {
     const bool batch = given->folders.size() > 1 || given->batch.jobs != 0 || !given->batch.summaryPath.empty();

@@ -69,6 +69,37 @@ TEST(CliBatchCommands, RunSeveralFoldersAndListOnStandardInput) {
   EXPECT_NE(none.err.find("expected a readable list of folders"), std::string::npos);
 }
 
+// Entries run as single runs read them: a folder of analysis.toml alone, or the file named.
+// An entry whose report an earlier entry writes is refused; the others run.
+TEST(CliBatchCommands, AnalysisFilesAndSharedOutputs) {
+  TempFolder dir;
+  for (const char* name : {"toml-folder", "toml-file", "single"}) {
+    dir.copyExample("english-pipe", name);
+    std::filesystem::remove(dir / name / "names.dat");
+  }
+  ASSERT_EQ(runCli("run " + shellQuoted(dir / "single")).exitCode, 0);
+  dir.copyExample("si-pipe", "first");
+  dir.copyExample("si-pipe", "second");
+  // Both name the same report, one folder up.
+  for (const char* name : {"first", "second"}) {
+    std::string names = dir.read(std::string(name) + "/names.dat");
+    names.replace(names.find("pipe610.out"), 11, "../shared.out");
+    dir.write(std::string(name) + "/names.dat", names);
+  }
+  const CliOutcome o = runCli("run " + shellQuoted(dir / "toml-folder") + " " +
+                              shellQuoted(dir / "toml-file" / "analysis.toml") + " " + shellQuoted(dir / "first") +
+                              " " + shellQuoted(dir / "second") + " --jobs 2");
+  EXPECT_EQ(o.exitCode, 2);
+  EXPECT_EQ(o.out, "3 completed, 0 stopped, 1 failed\n");
+  EXPECT_EQ(o.err, "torva: " + (dir / "second").string() +
+                       ": ../shared.out: expected a file no other analysis of the batch writes, found the "
+                       "file of entry 3 (the analysis is not run)\n");
+  const std::string expected = withoutDateLine(dir.read("single/pipe24.out"));
+  EXPECT_EQ(withoutDateLine(dir.read("toml-folder/pipe24.out")), expected);
+  EXPECT_EQ(withoutDateLine(dir.read("toml-file/pipe24.out")), expected);
+  EXPECT_FALSE(dir.has("second/pipe610.plt"));
+}
+
 TEST(CliBatchCommands, UsageErrors) {
   struct Case {
     const char* args;

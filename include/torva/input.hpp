@@ -28,6 +28,9 @@ namespace torva {
 struct InputSource {
   std::string file;
   std::map<std::string, int, std::less<>> lines;
+  // The lines of the CPT points' depth and cone resistance ("points[k].depth" ...), kept apart
+  // from `lines`: a profile has thousands of points.
+  std::vector<std::array<int, 2>> pointLines;
   // What the reader took as written but a person rarely means: values left over at the end of a
   // record's line, a decimal comma. A run reads on; `torva check` shows them as warnings.
   struct Warning {

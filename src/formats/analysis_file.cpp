@@ -4,6 +4,7 @@
 
 #include "input/data_file.hpp"
 #include "run/files.hpp"
+#include "run/names_file.hpp"
 #include "run/output_file.hpp"
 #include "torva/results.hpp"
 
@@ -22,6 +23,37 @@ AnalysisFile readAnalysisFile(const fs::path& path) {
   f.read.push_back(path);
   if (!f.analysis.cptSource.file.empty()) f.read.push_back(f.folder / f.analysis.cptSource.file);
   return f;
+}
+
+fs::path analysisFileOf(const fs::path& given) {
+  std::error_code ec;
+  if (fs::is_regular_file(given, ec)) return given;
+  if (fs::is_directory(given, ec) && !fs::exists(given / "names.dat", ec) &&
+      fs::exists(given / kAnalysisFileName, ec))
+    return given / kAnalysisFileName;
+  return {};
+}
+
+std::vector<EntryOutput> entryOutputs(const fs::path& folder, const fs::path& analysisFile) {
+  RunFiles files;
+  fs::path base = folder;
+  if (analysisFile.empty()) {
+    std::string error;
+    const std::optional<RunFiles> named = readNamesFile(folder, error);
+    if (!named) return {};
+    files = *named;
+  } else {
+    try {
+      const AnalysisFile f = readAnalysisFile(analysisFile);
+      if (!f.problems.empty()) return {};
+      files = f.analysis.files;
+      base = f.folder;
+    } catch (const InputError&) {
+      return {};
+    }
+  }
+  return {{resolveRunPath(base, files.reportPath), files.reportPath},
+          {resolveRunPath(base, files.plotPath), files.plotPath}};
 }
 
 int32_t runAnalysisFile(const fs::path& path, const RunOptions& options) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/analysis_toml.hpp"
+#include "run/folder_list.hpp"
 #include "torva/torva.hpp"
 
 namespace torva::formats {
@@ -23,6 +24,14 @@ struct AnalysisFile {
 // Reads `path`; messages name it by its file name, as a run names its files. Throws InputError
 // when the file itself cannot be read.
 AnalysisFile readAnalysisFile(const std::filesystem::path& path);
+
+// The analysis.toml that a run of `given` reads: `given` itself when it is a file, the folder's
+// analysis.toml when the folder has no names.dat; empty when the run reads names.dat.
+std::filesystem::path analysisFileOf(const std::filesystem::path& given);
+
+// The report and plot data file a run of the entry writes (`analysisFile` empty: the folder's
+// names.dat names them); none when the names cannot be read, which the run then reports.
+std::vector<EntryOutput> entryOutputs(const std::filesystem::path& folder, const std::filesystem::path& analysisFile);
 
 // Runs the analysis of `path`: its problems, or those of its values, on options.errors with
 // completion code 2 and nothing written; else the report and plot data file of [files], each

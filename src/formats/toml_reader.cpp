@@ -312,9 +312,8 @@ void readCpt(TomlReader& r, const toml::table* t, TomlAnalysis& a, const fs::pat
     a.cpt.source.file = r.file();   // the points are checked at their lines in this file
     for (std::size_t k = 0; k < z.size(); ++k) {
       a.cpt.points.push_back(CptPoint{z[k], qc[k]});
-      const std::string point = "points[" + std::to_string(k) + "].";
-      a.cpt.source.lines[point + "depth"] = r.lineOf((*depth->as_array())[k]);
-      a.cpt.source.lines[point + "coneResistance"] = r.lineOf((*resistance->as_array())[k]);
+      a.cpt.source.pointLines.push_back(
+          {r.lineOf((*depth->as_array())[k]), r.lineOf((*resistance->as_array())[k])});
     }
     return;
   }

@@ -66,6 +66,7 @@ class SourceReader {
       : reader_(text, fileName), source_(source) {
     source_.file = fileName;
     source_.lines.clear();
+    source_.pointLines.clear();
     source_.warnings.clear();
   }
 
@@ -84,8 +85,24 @@ class SourceReader {
     for (std::size_t k = 0; k < slots.size(); ++k) {
       source_.lines[std::move(slots[k].path)] = fields_[k].given ? fields_[k].line : start;
     }
-    warnAboutSlips(start);
+    warnAboutSlips(start, fields_);
     return fields_;
+  }
+
+  // The record of CPT point k (from 1): depth and cone resistance, their lines kept compactly
+  // (a profile has thousands of points; this is most of the reading of an analysis).
+  void cptPoint(int k, CptPoint& point) {
+    std::vector<ListField>& f = pointFields_;
+    if (f.empty()) f = {realField("", point.depth), realField("", point.coneResistance)};
+    const std::string number = std::to_string(k);
+    f[0].name.assign("CPT point ").append(number).append(" depth");
+    f[1].name.assign("CPT point ").append(number).append(" coneResistance");
+    f[0].real = &point.depth;
+    f[1].real = &point.coneResistance;
+    const int start = reader_.nextLine();
+    reader_.readRecord(f);
+    source_.pointLines.push_back({f[0].given ? f[0].line : start, f[1].given ? f[1].line : start});
+    warnAboutSlips(start, f);
   }
 
   // Throws the reader's error for the field when the message is not empty.
@@ -95,10 +112,12 @@ class SourceReader {
 
  private:
   // Values left over on the record's last line, and decimal commas on any of its lines.
-  void warnAboutSlips(int start) {
+  void warnAboutSlips(int start, const std::vector<ListField>& fields) {
     const int end = reader_.recordEndLine();
     for (int line = start; line <= end; ++line) {
-      const std::string comma = decimalComma(reader_.lineText(line));
+      const std::string_view text = reader_.lineText(line);
+      if (text.find(',') == std::string_view::npos) continue;   // most lines: no comma at all
+      const std::string comma = decimalComma(text);
       if (!comma.empty()) {
         const std::size_t at = comma.find(',');
         source_.warnings.push_back({line, "", "found '" + comma + "', which reads as two values, " +
@@ -108,11 +127,11 @@ class SourceReader {
       }
     }
     const int skipped = reader_.valuesSkipped();
-    if (skipped == 0 || fields_.empty()) return;
+    if (skipped == 0 || fields.empty()) return;
     int read = 0;
-    for (const ListField& f : fields_) read += f.line == end ? 1 : 0;
+    for (const ListField& f : fields) read += f.line == end ? 1 : 0;
     source_.warnings.push_back(
-        {end, fields_.back().name,
+        {end, fields.back().name,
          "expected " + std::to_string(read) + (read == 1 ? " value" : " values") + " on this line, found " +
              std::to_string(read + skipped) + ": the last " +
              (skipped == 1 ? std::string("is") : std::to_string(skipped) + " are") +
@@ -122,6 +141,7 @@ class SourceReader {
   ListReader reader_;
   InputSource& source_;
   std::vector<ListField> fields_;
+  std::vector<ListField> pointFields_;
 };
 
 std::string item(const char* list, int k) { return std::string(list) + "[" + std::to_string(k) + "]"; }
@@ -297,13 +317,8 @@ CptData readCptProfile(std::string_view text, const std::string& fileName) {
                                integer("points", "number of CPT points", pointCount)});
   r.check(rec1[1], countLimitProblem(pointCount, kMaxCptPoints));
   cpt.points.resize(static_cast<std::size_t>(std::max(pointCount, 0)));
-  for (int k = 1; k <= pointCount; ++k) {
-    const std::string path = item("points", k - 1);
-    const std::string label = "CPT point " + std::to_string(k) + " ";
-    CptPoint& p = cpt.points[k - 1];
-    r.record({real(path + ".depth", label + "depth", p.depth),
-              real(path + ".coneResistance", label + "coneResistance", p.coneResistance)});
-  }
+  cpt.source.pointLines.reserve(cpt.points.size());
+  for (int k = 1; k <= pointCount; ++k) r.cptPoint(k, cpt.points[k - 1]);
   return cpt;
 }
 

@@ -132,6 +132,17 @@ void cptRules(const CptData& cpt, Problems& p) {
 }  // namespace
 
 int InputSource::lineOf(std::string_view field) const {
+  constexpr std::string_view kPoints = "points[";
+  if (field.substr(0, kPoints.size()) == kPoints) {
+    std::size_t k = 0;
+    const char* first = field.data() + kPoints.size();
+    const auto [end, ec] = std::from_chars(first, field.data() + field.size(), k);
+    const std::string_view member(end, static_cast<std::size_t>(field.data() + field.size() - end));
+    if (ec == std::errc() && k < pointLines.size()) {
+      if (member == "].depth") return pointLines[k][0];
+      if (member == "].coneResistance") return pointLines[k][1];
+    }
+  }
   const auto it = lines.find(field);
   return it == lines.end() ? 0 : it->second;
 }

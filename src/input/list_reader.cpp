@@ -46,7 +46,56 @@ bool parseListInteger(std::string_view token, int& value) {
 
 // Real forms: [sign] (digits [. [digits]] | . digits) [(E|e|D|d) [sign] digits | sign digits].
 // Infinity and NaN are not accepted: no quantity of the data files can take them.
+// The conversion of a form checked by the caller; false when it is out of the range of a double
+// (too small reads as zero).
+bool convertReal(std::string_view text, bool negative, bool exponentNegative, double& value) {
+  double v = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec == std::errc::result_out_of_range) {
+    // Too small for a double reads as zero; too large is not a number this system can use.
+    if (!exponentNegative) return false;
+    v = 0;
+  } else if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v)) {
+    return false;
+  }
+  value = negative ? -v : v;
+  return true;
+}
+
+// The common form, [sign] digits [. digits] [E [sign] digits], checked and converted in place.
+// Returns false without a value for any other token, which the full reader below then takes.
+bool parsePlainReal(std::string_view token, double& value, bool& plain) {
+  const std::size_t n = token.size();
+  std::size_t k = 0;
+  bool negative = false;
+  if (k < n && (token[k] == '+' || token[k] == '-')) negative = token[k++] == '-';
+  const std::size_t start = k;
+  std::size_t digits = 0;
+  while (k < n && isDigit(token[k])) ++k, ++digits;
+  if (k < n && token[k] == '.') {
+    ++k;
+    while (k < n && isDigit(token[k])) ++k, ++digits;
+  }
+  bool exponentNegative = false;
+  if (k < n) {
+    if (token[k] != 'e' && token[k] != 'E') return plain = false;
+    ++k;
+    if (k < n && (token[k] == '+' || token[k] == '-')) exponentNegative = token[k++] == '-';
+    if (k == n) return plain = false;
+    bool exponentZero = true;   // as -0: an exponent of zero counts as not negative
+    for (; k < n && isDigit(token[k]); ++k) exponentZero = exponentZero && token[k] == '0';
+    if (k < n) return plain = false;
+    exponentNegative = exponentNegative && !exponentZero;
+  }
+  plain = true;
+  if (digits == 0) return false;
+  return convertReal(token.substr(start), negative, exponentNegative, value);
+}
+
 bool parseListReal(std::string_view token, double& value) {
+  bool plain = false;
+  const bool read = parsePlainReal(token, value, plain);
+  if (plain) return read;
   std::size_t k = 0;
   const std::size_t n = token.size();
   bool negative = false;
@@ -86,17 +135,7 @@ bool parseListReal(std::string_view token, double& value) {
     text += 'e';
     text += std::to_string(exponent);
   }
-  double v = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec == std::errc::result_out_of_range) {
-    // Too small for a double reads as zero; too large is not a number this system can use.
-    if (exponent >= 0) return false;
-    v = 0;
-  } else if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v)) {
-    return false;
-  }
-  value = negative ? -v : v;
-  return true;
+  return convertReal(text, negative, exponent < 0, value);
 }
 
 ListReader::ListReader(std::string_view source, std::string fileName)

@@ -23,13 +23,13 @@ std::string trimTrailingBlanks(std::string s) {
 }
 
 // One console prompt of the fallback and the name typed in answer.
-std::string askOnConsole(AnalysisContext& ctx, const char* prompt, const char* field) {
-  if (ctx.console.out) {
-    *ctx.console.out << "\n\n       " << prompt << "\n ENTER >\n";
-    ctx.console.out->flush();
+std::string askOnConsole(const ConsoleStreams& console, const char* prompt, const char* field) {
+  if (console.out) {
+    *console.out << "\n\n       " << prompt << "\n ENTER >\n";
+    console.out->flush();
   }
   std::string answer;
-  if (!ctx.console.in || !std::getline(*ctx.console.in, answer)) {
+  if (!console.in || !std::getline(*console.in, answer)) {
     throw InputError{"console", 0, field, "expected a file name, found the end of the console input"};
   }
   if (!answer.empty() && answer.back() == '\r') answer.pop_back();
@@ -40,7 +40,10 @@ std::string askOnConsole(AnalysisContext& ctx, const char* prompt, const char* f
 }  // namespace
 
 void readRunControl(AnalysisContext& ctx, const std::filesystem::path& namesFile) {
-  RunFiles& files = ctx.files;
+  readRunControl(ctx.files, ctx.console, namesFile);
+}
+
+void readRunControl(RunFiles& files, const ConsoleStreams& console, const std::filesystem::path& namesFile) {
   files.inputPath = "ucheck";
   const std::string name = namesFile.string();
 
@@ -61,9 +64,9 @@ void readRunControl(AnalysisContext& ctx, const std::filesystem::path& namesFile
     const int line = r.nextLine();
     std::string value;
     if (!r.tryReadText(kPathWidth, value)) {
-      files.inputPath = askOnConsole(ctx, "ENTER A FILE NAME FOR YOUR INPUT FILE.", "inputPath");
-      files.reportPath = askOnConsole(ctx, "ENTER A FILE NAME FOR YOUR OUTPUT FILE.", "reportPath");
-      files.plotPath = askOnConsole(ctx, "ENTER A FILE NAME FOR YOUR GRAPHIC DATA FILE.", "plotPath");
+      files.inputPath = askOnConsole(console, "ENTER A FILE NAME FOR YOUR INPUT FILE.", "inputPath");
+      files.reportPath = askOnConsole(console, "ENTER A FILE NAME FOR YOUR OUTPUT FILE.", "reportPath");
+      files.plotPath = askOnConsole(console, "ENTER A FILE NAME FOR YOUR GRAPHIC DATA FILE.", "plotPath");
       // The console is not asked for the CPT data file: the run goes on without one.
       files.cptPath.clear();
       return;

@@ -10,5 +10,7 @@ namespace torva {
 // Fills ctx.files from names.dat in the working folder, or from the console prompts when
 // names.dat ends after its fourth line. Throws InputError when names.dat cannot be used.
 void readRunControl(AnalysisContext& ctx, const std::filesystem::path& namesFile);
+// The same into `files`, asking on `console` (when it has streams) for the fallback.
+void readRunControl(RunFiles& files, const ConsoleStreams& console, const std::filesystem::path& namesFile);
 
 }  // namespace torva

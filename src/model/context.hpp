@@ -210,6 +210,10 @@ struct ConsoleStreams {
 };
 
 struct AnalysisContext {
+  // Every member has its initializer. A constructor of our own (not "= default") keeps
+  // make_unique<AnalysisContext>() from zero-filling the whole object before initializing it again.
+  AnalysisContext() {}
+
   RunFiles files;
   RunOptions options;
   ConsoleStreams console;

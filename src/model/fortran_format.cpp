@@ -251,13 +251,8 @@ std::string formatA(std::string_view text, int width) {
   return s;
 }
 
-char* LineText::grow(std::size_t count) {
+char* LineText::growOnHeap(std::size_t count) {
   if (spilled_.empty()) {
-    if (size_ + count <= inline_.size()) {
-      char* at = inline_.data() + size_;
-      size_ += count;
-      return at;
-    }
     spilled_.reserve(2 * (size_ + count));
     spilled_.assign(inline_.data(), size_);
   }

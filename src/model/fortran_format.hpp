@@ -35,7 +35,16 @@ class LineText {
   }
 
  private:
-  char* grow(std::size_t count);
+  // Room for count more characters; inline here, as it runs for every field of every line.
+  char* grow(std::size_t count) {
+    if (spilled_.empty() && size_ + count <= inline_.size()) {
+      char* at = inline_.data() + size_;
+      size_ += count;
+      return at;
+    }
+    return growOnHeap(count);
+  }
+  char* growOnHeap(std::size_t count);
   std::array<char, 200> inline_;
   std::size_t size_ = 0;
   std::string spilled_;

@@ -43,6 +43,24 @@ std::vector<fs::path> readFolderList(std::string_view text, const fs::path& base
   return folders;
 }
 
+std::vector<std::string> sharedOutputs(const std::vector<std::vector<EntryOutput>>& outputs) {
+  std::vector<std::string> refused(outputs.size());
+  std::error_code ec;
+  const fs::path here = fs::current_path(ec);
+  std::map<fs::path, std::size_t> writer;   // file -> the first entry writing it
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    for (const EntryOutput& out : outputs[i]) {
+      const fs::path file = (out.path.is_absolute() ? out.path : here / out.path).lexically_normal();
+      const auto [at, inserted] = writer.emplace(file, i);
+      if (!inserted && at->second != i && refused[i].empty()) {
+        refused[i] = out.name + ": expected a file no other analysis of the batch writes, found the file of entry " +
+                     std::to_string(at->second + 1) + " (the analysis is not run)";
+      }
+    }
+  }
+  return refused;
+}
+
 std::vector<fs::path> withoutRepeats(const std::vector<fs::path>& folders,
                                      std::vector<std::string>& repeats) {
   std::vector<fs::path> unique;

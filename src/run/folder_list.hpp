@@ -21,4 +21,15 @@ std::vector<std::filesystem::path> readFolderList(std::string_view text,
 std::vector<std::filesystem::path> withoutRepeats(const std::vector<std::filesystem::path>& folders,
                                                   std::vector<std::string>& repeats);
 
+// The files an entry of a batch writes (its report and plot data file), as its names name them.
+struct EntryOutput {
+  std::filesystem::path path;   // resolved against the entry's folder
+  std::string name;             // as the entry's names.dat or analysis.toml gives it
+};
+
+// For each entry, the message that refuses it when an earlier entry of the list writes one of
+// its files (runs in parallel would overwrite each other's report); empty for the others. Files
+// are compared by their absolute normal form.
+std::vector<std::string> sharedOutputs(const std::vector<std::vector<EntryOutput>>& outputs);
+
 }  // namespace torva
