@@ -120,6 +120,8 @@ TEST_F(DepthGridTest, ExtentUsesTheVerticalLengthOfABatteredPile) {
 TEST_F(DepthGridTest, FiveHundredSegmentsAreAllowed) {
   setRows({{0, 1, 120}, {100, 1, 120}}, 100);
   setPile(50, 0.2, 12);
+  // What an earlier grid of this context left is cleared (a fresh context is clean already).
+  EXPECT_TRUE(setUpGrid(*ctx));
   ctx->capacity.plugFlags[3][2] = 1;
   ctx->capacity.results[kApi].skinFriction[7] = 5;
   EXPECT_TRUE(setUpGrid(*ctx));

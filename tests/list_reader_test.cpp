@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,20 @@ TEST(ListReaderValues, RealsRoundAsTheDecimalDoes) {
   EXPECT_FALSE(parseListReal("1.2.3", v));
   EXPECT_FALSE(parseListReal("+", v));
   EXPECT_FALSE(parseListReal("1e+", v));
+
+  // Each value the nearest double to the decimal, as the standard conversion gives it, on both
+  // sides of the exact short path (15 digits, powers of ten to 1e22).
+  for (const char* text : {"123456789012345", "1234567890123456", "9007199254740993", "0.3", "2.675",
+                           "1e22", "1e23", "4.35E-22", "4.35e-23", "-0.0", "1.7976931348623157e308",
+                           "12345.678901234", "0.000000000000000000000123", "8.589973e9"}) {
+    double expected = 0;
+    const std::string_view t(text);
+    const bool minus = t[0] == '-';
+    std::from_chars(t.data() + (minus ? 1 : 0), t.data() + t.size(), expected);
+    if (minus) expected = -expected;
+    ASSERT_TRUE(parseListReal(text, v)) << text;
+    EXPECT_EQ(std::memcmp(&v, &expected, sizeof v), 0) << text << ": " << v;
+  }
 }
 
 }  // namespace

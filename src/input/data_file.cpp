@@ -61,14 +61,17 @@ DataFileText readDataFile(const std::filesystem::path& path, std::string_view wh
   };
   if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return tooLarge(st.st_size);
 
-  // Straight into the text, block by block; a file that grows while it is read still stops at
-  // the limit.
-  result.text.reserve(static_cast<std::size_t>(st.st_size) + kBlock);   // no regrowth
+  // Straight into the text: the size fstat gave and one byte more, so that the usual file takes
+  // one read and one zero-filling of its own size. A file that grows while it is read goes on
+  // block by block and still stops at the limit.
+  result.text.resize(static_cast<std::size_t>(st.st_size) + 1);
   std::size_t used = 0;
   for (;;) {
-    if (used > maxBytes) return tooLarge(used);
-    result.text.resize(used + kBlock);
-    const ssize_t n = ::read(d.fd, result.text.data() + used, kBlock);
+    if (used == result.text.size()) {
+      if (used > maxBytes) return tooLarge(used);
+      result.text.resize(used + kBlock);
+    }
+    const ssize_t n = ::read(d.fd, result.text.data() + used, result.text.size() - used);
     if (n < 0) {
       if (errno == EINTR) continue;
       const int err = errno;
@@ -79,6 +82,7 @@ DataFileText readDataFile(const std::filesystem::path& path, std::string_view wh
     if (n == 0) break;
     used += static_cast<std::size_t>(n);
   }
+  if (used > maxBytes) return tooLarge(used);
   result.text.resize(used);
   return result;
 }

@@ -183,9 +183,13 @@ bool checkSoilExtent(AnalysisContext& ctx) {
 }
 
 bool setUpGrid(AnalysisContext& ctx) {
-  // Capacity accumulators start empty (rebuilt in place: the record is large).
-  std::destroy_at(&ctx.capacity);
-  std::construct_at(&ctx.capacity);
+  // Capacity accumulators start empty. A context fresh from its constructor has them so; one that
+  // has had a grid before is rebuilt in place (the record is large: not cleared twice).
+  if (ctx.capacity.gridSetUp) {
+    std::destroy_at(&ctx.capacity);
+    std::construct_at(&ctx.capacity);
+  }
+  ctx.capacity.gridSetUp = true;
 
   const double dl = ctx.pile.lengthIncrement;
   ctx.grid.lengthIncrement = dl;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 #include "input/list_reader.hpp"
 #include "torva/input.hpp"
@@ -223,6 +224,31 @@ void setField(AnalysisInput& input, std::string_view name, const FieldValue& val
   // The value no longer comes from its line of the file.
   const auto it = input.source.lines.find(name);
   if (it != input.source.lines.end()) input.source.lines.erase(it);
+}
+
+bool allFieldsWritable(const AnalysisInput& input, std::size_t titleWidth) {
+  bool ok = true;
+  auto group = [&](const auto& s, const auto& members) {
+    for (const auto& m : members) {
+      std::visit(
+          [&](auto p) {
+            using V = std::decay_t<decltype(s.*p)>;
+            if constexpr (std::is_same_v<V, double>) ok = ok && std::isfinite(s.*p);
+            if constexpr (std::is_same_v<V, std::string>)
+              ok = ok && (s.*p).size() <= titleWidth && (s.*p).find_first_of("\r\n") == std::string::npos;
+          },
+          m.pointer);
+    }
+  };
+  group(input.titles, kTitles);
+  group(input.pile, kPile);
+  group(input.methods, kMethods);
+  group(input.load, kLoad);
+  ok = ok && std::isfinite(input.bottomDepth);
+  for (const SoilRow& row : input.soil) group(row, kSoilRow);
+  for (double z : input.verificationDepths) ok = ok && std::isfinite(z);
+  for (const AreaRow& row : input.areaTable) group(row, kAreaRow);
+  return ok;
 }
 
 std::vector<std::string> fieldNames(const AnalysisInput& input) {

@@ -39,7 +39,7 @@ void readerRules(const AnalysisInput& in, Problems& p) {
   p.add("unitSystem", unitSystemProblem(in.unitSystem));
   p.add("output.printInterval", printIntervalProblem(in.output.printInterval));
   p.add("soil", soilRowCountProblem(static_cast<long long>(in.soil.size())));
-  for (const std::string& path : fieldNames(in)) {
+  for (const std::string& path : allFieldsWritable(in, kTitleWidth) ? std::vector<std::string>() : fieldNames(in)) {
     const FieldValue v = getField(in, path);
     if (const auto* text = std::get_if<std::string>(&v)) {
       if (text->find_first_of("\r\n") != std::string::npos)
@@ -117,15 +117,16 @@ void physicalRules(const AnalysisInput& in, Problems& p) {
 void cptRules(const CptData& cpt, Problems& p) {
   for (std::size_t k = 0; k < cpt.points.size(); ++k) {
     const CptPoint& point = cpt.points[k];
-    const std::string path = "points[" + std::to_string(k) + "].";
-    if (!std::isfinite(point.depth)) p.add(path + "depth", "expected a finite number, found " + numberText(point.depth));
+    // The field's name is made only for a problem: a profile has thousands of points.
+    const auto path = [k](const char* field) { return "points[" + std::to_string(k) + "]." + field; };
+    if (!std::isfinite(point.depth)) p.add(path("depth"), "expected a finite number, found " + numberText(point.depth));
     if (!std::isfinite(point.coneResistance))
-      p.add(path + "coneResistance", "expected a finite number, found " + numberText(point.coneResistance));
+      p.add(path("coneResistance"), "expected a finite number, found " + numberText(point.coneResistance));
     if (k > 0 && point.depth < cpt.points[k - 1].depth)
-      p.add(path + "depth", "expected a depth not above CPT point " + std::to_string(k) + " (" +
-                                num(cpt.points[k - 1].depth) + "), found " + num(point.depth));
+      p.add(path("depth"), "expected a depth not above CPT point " + std::to_string(k) + " (" +
+                               num(cpt.points[k - 1].depth) + "), found " + num(point.depth));
     if (point.coneResistance < 0)
-      p.add(path + "coneResistance", "expected a cone resistance of 0 or more, found " + num(point.coneResistance));
+      p.add(path("coneResistance"), "expected a cone resistance of 0 or more, found " + num(point.coneResistance));
   }
 }
 

@@ -46,6 +46,10 @@ bool parseListInteger(std::string_view token, int& value) {
 
 // Real forms: [sign] (digits [. [digits]] | . digits) [(E|e|D|d) [sign] digits | sign digits].
 // Infinity and NaN are not accepted: no quantity of the data files can take them.
+constexpr double kExactPowerOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // The conversion of a form checked by the caller; false when it is out of the range of a double
 // (too small reads as zero).
 bool convertReal(std::string_view text, bool negative, bool exponentNegative, double& value) {
@@ -71,24 +75,44 @@ bool parsePlainReal(std::string_view token, double& value, bool& plain) {
   if (k < n && (token[k] == '+' || token[k] == '-')) negative = token[k++] == '-';
   const std::size_t start = k;
   std::size_t digits = 0;
-  while (k < n && isDigit(token[k])) ++k, ++digits;
+  std::uint64_t mantissa = 0;   // the digits as an integer, exact while there are at most 15
+  int decimals = 0;
+  while (k < n && isDigit(token[k])) {
+    mantissa = mantissa * 10 + static_cast<std::uint64_t>(token[k++] - '0');
+    ++digits;
+  }
   if (k < n && token[k] == '.') {
     ++k;
-    while (k < n && isDigit(token[k])) ++k, ++digits;
+    while (k < n && isDigit(token[k])) {
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(token[k++] - '0');
+      ++digits;
+      ++decimals;
+    }
   }
   bool exponentNegative = false;
+  int exponent = 0;   // held up to 100000, far beyond any double
   if (k < n) {
     if (token[k] != 'e' && token[k] != 'E') return plain = false;
     ++k;
     if (k < n && (token[k] == '+' || token[k] == '-')) exponentNegative = token[k++] == '-';
     if (k == n) return plain = false;
-    bool exponentZero = true;   // as -0: an exponent of zero counts as not negative
-    for (; k < n && isDigit(token[k]); ++k) exponentZero = exponentZero && token[k] == '0';
+    for (; k < n && isDigit(token[k]); ++k)
+      if (exponent < 100000) exponent = exponent * 10 + (token[k] - '0');
     if (k < n) return plain = false;
-    exponentNegative = exponentNegative && !exponentZero;
+    exponentNegative = exponentNegative && exponent != 0;   // as -0: zero is not negative
   }
   plain = true;
   if (digits == 0) return false;
+  // Up to 15 digits and a power of ten up to 1e22 are both exact doubles, so one multiplication
+  // or division rounds the exact value once, to nearest: the correctly rounded result (Clinger's
+  // fast path). Anything else goes to from_chars.
+  const int scale = (exponentNegative ? -exponent : exponent) - decimals;
+  if (digits <= 15 && scale >= -22 && scale <= 22) {
+    const double m = static_cast<double>(mantissa);
+    const double v = scale >= 0 ? m * kExactPowerOfTen[scale] : m / kExactPowerOfTen[-scale];
+    value = negative ? -v : v;
+    return true;
+  }
   return convertReal(token.substr(start), negative, exponentNegative, value);
 }
 

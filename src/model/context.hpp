@@ -187,6 +187,7 @@ struct MethodResult {
 
 // Everything the capacity analysis shares between its routines.
 struct CapacityState {
+  bool gridSetUp = false;   // a grid has been set up since these were last cleared
   std::array<MethodResult, 10> results{};       // by DesignMethod
   std::array<BoundaryArray, 10> sidePairs{};    // UnitResistance side pairs, by MethodCode
   BoundaryArray endBearing{};                   // unit end bearing of the method last computed

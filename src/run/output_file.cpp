@@ -1,13 +1,14 @@
 #include "run/output_file.hpp"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <system_error>
 
 namespace torva {
@@ -47,12 +48,14 @@ bool OutputFile::create(const fs::path& target, std::string& error) {
   discard();
   target_ = finalTarget(target);
   // A name no other run picks: the target's name and a random suffix; O_EXCL never reuses a file.
-  std::random_device seed;
-  std::mt19937_64 random(seed());
   for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned long long random = 0;
+    if (::getrandom(&random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+      // No entropy to be had: the clock and the attempt still make the names differ.
+      random = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) + attempt;
+    }
     char suffix[24];
-    std::snprintf(suffix, sizeof suffix, ".tmp-%012llx",
-                  static_cast<unsigned long long>(random() & 0xffffffffffffULL));
+    std::snprintf(suffix, sizeof suffix, ".tmp-%012llx", random & 0xffffffffffffULL);
     temporary_ = target_;
     temporary_ += suffix;
     fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
