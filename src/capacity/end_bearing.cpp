@@ -137,14 +137,22 @@ Pair cohesive(const AnalysisContext& ctx, const Segment& s, int i, int code) {
 
 double coneResistanceForTip(const AnalysisContext& ctx, int i) {
   const Segment& s = segmentForPoint(ctx, i);
+  const int k = std::clamp(i, 1, kMaxPointDepths);
+  const double z = ctx.capacity.pointDepth[k];
+  CapacityState::ConeAtTip& kept = ctx.capacity.coneAtTip[k];
+  if (kept.known && kept.depth == z && kept.segmentCone == s.coneResistance && kept.blowCount == s.blowCount)
+    return kept.value;
   const double toStress = ctx.english() ? 1000.0 : 1.0;
-  if (s.coneResistance >= 1e-5) return s.coneResistance / toStress;
-  const int count = std::clamp(ctx.cpt.pointCount, 0, kMaxCptPoints);
-  if (count > 0) {
-    const double z = ctx.capacity.pointDepth[std::clamp(i, 1, kMaxPointDepths)];
-    return cptProfileAt(ctx.cpt, z) / toStress;
+  double value;
+  if (s.coneResistance >= 1e-5) {
+    value = s.coneResistance / toStress;
+  } else if (std::clamp(ctx.cpt.pointCount, 0, kMaxCptPoints) > 0) {
+    value = cptProfileAt(ctx.cpt, z) / toStress;
+  } else {
+    value = 2.8 * atmosphere(ctx) * s.blowCount;
   }
-  return 2.8 * atmosphere(ctx) * s.blowCount;
+  kept = {true, z, s.coneResistance, s.blowCount, value};
+  return value;
 }
 
 void unitEndBearingAtBoundaries(AnalysisContext& ctx, int code) {

@@ -193,6 +193,13 @@ struct CapacityState {
   BoundaryArray endBearing{};                   // unit end bearing of the method last computed
   std::array<std::array<int, 10>, kMaxPoints + 2> plugFlags{};   // [point][MethodCode]
   PointArray pointDepth{};                      // z(k), rewritten by the routines
+  // The cone resistance for the tip at point k, with what it was computed from: the routines of
+  // the CPT methods ask for it again and again, and a changed depth or segment computes it anew.
+  struct ConeAtTip {
+    bool known = false;
+    double depth = 0, segmentCone = 0, blowCount = 0, value = 0;
+  };
+  mutable std::array<ConeAtTip, kMaxPointDepths + 1> coneAtTip{};
   int printCount = 0;
   // USACE critical stresses of the end-bearing rule, carried from segment to segment.
   double usaceCapStress = 0;
