@@ -343,6 +343,14 @@ TEST(AnalysisToml, ProblemsNameFileLineAndKey) {
         "classic CPT data file"}},
       {"points of different counts", base + "[cpt]\ndepth = [0, 1]\nconeResistance = [5]\n",
        {"a.toml:28: cpt.coneResistance: expected 2 values as cpt.depth has, found 1"}},
+      // Latin letters where the parser looks for whitespace: an error, never undefined
+      // behaviour in the TOML parser (the sanitizer build stops on that).
+      {"a letter after a value", replaced(base, "pileType = 1", "pileType = 1\u00e9"),
+       {"a.toml:4: expected TOML, found an error: Error while parsing decimal integer: expected digit, saw "
+        "'\u00e9'"}},
+      {"a letter in a quoted key", replaced(base, "pileType = 1", "\"p\u00e8le\" = 1"),
+       {"a.toml:3: pile.pileType: expected a value, found none",
+        "a.toml:4: pile.p\u00e8le: expected a key of [pile], found an unknown key"}},
   };
   for (const Case& c : cases) EXPECT_EQ(problemsOf(c.text), c.problems) << c.what;
 }

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include <toml++/toml.h>
+#include "formats/toml_library.hpp"
 
 #include "formats/analysis_toml.hpp"
 #include "input/input_rules.hpp"

@@ -168,24 +168,7 @@ void readSoilRow(SourceReader& r, SoilRow& s, int i) {
 // One soil row into the context, with the reader's conversions and defaults.
 void applySoilRow(AnalysisContext& ctx, const SoilRow& in, SoilLayer& s) {
   s = SoilLayer{};
-  s.depth = in.depth;
-  s.soilType = in.soilType;
-  s.lateralEarthPressure = in.lateralEarthPressure;
-  s.effectiveUnitWeight = in.effectiveUnitWeight;
-  s.frictionAngle = in.frictionAngle;
-  s.bearingCapacityFactor = in.bearingCapacityFactor;
-  s.maxUnitFriction = in.maxUnitFriction;
-  s.maxUnitBearing = in.maxUnitBearing;
-  s.undrainedShearStrength = in.undrainedShearStrength;
-  s.remoldedShearStrength = in.remoldedShearStrength;
-  s.blowCount = in.blowCount;
-  s.plasticityIndex = in.plasticityIndex;
-  s.coneResistance = in.coneResistance;
-  s.userUnitFriction = in.userUnitFriction;
-  s.userUnitBearing = in.userUnitBearing;
-  s.lrfdFrictionFactor = in.lrfdFrictionFactor;
-  s.lrfdBearingFactor = in.lrfdBearingFactor;
-  s.tipMovementParameter = in.tipMovementParameter;
+  static_cast<SoilRow&>(s) = in;
 
   // A SAND row carries its blow count in the remolded-strength column.
   if (s.soilType == 1.0) {

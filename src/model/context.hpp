@@ -78,27 +78,10 @@ struct MethodSelection {
   double criticalDepth = 0;         // length
 };
 
-// One row of the soil table; stresses in ksf / kPa after the reader's conversion, except
-// coneResistance, userUnitFriction and userUnitBearing which stay in psf / kPa.
-struct SoilLayer {
-  double depth = 0;
-  double soilType = 0;
-  double lateralEarthPressure = 0;
-  double effectiveUnitWeight = 0;
-  double frictionAngle = 0;
-  double bearingCapacityFactor = 0;
-  double maxUnitFriction = 0;
-  double maxUnitBearing = 0;
-  double undrainedShearStrength = 0;
-  double remoldedShearStrength = 0;
-  double blowCount = 0;
-  double plasticityIndex = 0;
-  double coneResistance = 0;
-  double userUnitFriction = 0;
-  double userUnitBearing = 0;
-  double lrfdFrictionFactor = 0;
-  double lrfdBearingFactor = 0;
-  double tipMovementParameter = 0;
+// One row of the soil table: the fields of the input's row after the reader's conversions and
+// defaults. Stresses in ksf / kPa, except coneResistance, userUnitFriction and userUnitBearing
+// which stay in psf / kPa; a sand row's blow count is in blowCount.
+struct SoilLayer : SoilRow {
   bool frictionLimitDefaulted = false;
   bool bearingLimitDefaulted = false;
 };
