@@ -132,6 +132,14 @@ TEST(InputCheck, WarnsAboutLinesThatShiftTheRecord) {
             std::string::npos) << cpt.warnings()[0];
 }
 
+// A derived value is not reported again: without an enhanced end its inside diameter is the
+// section's, whose own line already says what is wrong.
+TEST(InputCheck, InsideDiameterIsReportedOnce) {
+  const Edited input({{5, "0.0 0.0 24.0 25.0 29000000.0 62.0 2.0"}});
+  EXPECT_EQ(input.errors(), std::vector<std::string>{"pipe24.inp:5: insideDiameter: expected a diameter from 0 to "
+                                                     "below the outside diameter 24 in, found 25 in"});
+}
+
 TEST(InputCheck, ReportsEveryProblemAtOnce) {
   const Edited input({{5, "0.0 0.0 24.0 23.0 -1 62.0 2.0"},
                       {7, "0.0 1.0 9 0.0 6 0 0"},

@@ -67,7 +67,6 @@ void physicalRules(const AnalysisInput& in, Problems& p) {
   // The section: a circular one needs a wall; the enhanced end fits inside the pile.
   const bool circular = !(pile.perimeter > 1e-10);
   const double outside = circular ? pile.outsideDiameter : pile.perimeter / kPiEquivalent;
-  const double inside = circular ? pile.insideDiameter : 0.0;
   if (circular) {
     if (!(pile.outsideDiameter > 0))
       p.add("pile.outsideDiameter", "expected a positive diameter, found " + num(pile.outsideDiameter) + small);
@@ -85,9 +84,10 @@ void physicalRules(const AnalysisInput& in, Problems& p) {
   else if (pile.totalLength > 0 && pile.stickupLength >= pile.totalLength)
     p.add("pile.stickupLength", "expected a stick-up shorter than the pile length " + num(pile.totalLength) +
                                     len + ", found " + num(pile.stickupLength) + len);
-  // Without an enhanced end its diameter is that of the section, whatever the file gives.
-  const double enhanced = pile.enhancedEndLength < 1e-5 ? inside : pile.enhancedEndInsideDiameter;
-  if (enhanced < 0 || enhanced > outside)
+  // Without an enhanced end its diameter is that of the section, whatever the file gives, and
+  // the check of insideDiameter above covers it: a second line would name a value not in the file.
+  const double enhanced = pile.enhancedEndInsideDiameter;
+  if (pile.enhancedEndLength >= 1e-5 && (enhanced < 0 || enhanced > outside))
     p.add("pile.enhancedEndInsideDiameter", "expected a diameter from 0 to the outside diameter " +
                                                 num(outside) + small + ", found " + num(enhanced) + small);
   if (!(std::fabs(pile.batterAngle) < 90))
