@@ -44,31 +44,14 @@ bool parseListInteger(std::string_view token, int& value) {
   return true;
 }
 
-// Real forms: [sign] (digits [. [digits]] | . digits) [(E|e|D|d) [sign] digits | sign digits].
-// Infinity and NaN are not accepted: no quantity of the data files can take them.
+// Powers of ten held exactly as doubles.
 constexpr double kExactPowerOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The conversion of a form checked by the caller; false when it is out of the range of a double
-// (too small reads as zero).
-bool convertReal(std::string_view text, bool negative, bool exponentNegative, double& value) {
-  double v = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec == std::errc::result_out_of_range) {
-    // Too small for a double reads as zero; too large is not a number this system can use.
-    if (!exponentNegative) return false;
-    v = 0;
-  } else if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v)) {
-    return false;
-  }
-  value = negative ? -v : v;
-  return true;
-}
-
-// The common form, [sign] digits [. digits] [E [sign] digits], checked and converted in place.
-// Returns false without a value for any other token, which the full reader below then takes.
-bool parsePlainReal(std::string_view token, double& value, bool& plain) {
+// Real forms: [sign] (digits [. [digits]] | . digits) [(E|e|D|d) [sign] digits | sign digits].
+// Infinity and NaN are not accepted: no quantity of the data files can take them.
+bool parseListReal(std::string_view token, double& value) {
   const std::size_t n = token.size();
   std::size_t k = 0;
   bool negative = false;
@@ -89,56 +72,9 @@ bool parsePlainReal(std::string_view token, double& value, bool& plain) {
       ++decimals;
     }
   }
-  bool exponentNegative = false;
-  int exponent = 0;   // held up to 100000, far beyond any double
-  if (k < n) {
-    if (token[k] != 'e' && token[k] != 'E') return plain = false;
-    ++k;
-    if (k < n && (token[k] == '+' || token[k] == '-')) exponentNegative = token[k++] == '-';
-    if (k == n) return plain = false;
-    for (; k < n && isDigit(token[k]); ++k)
-      if (exponent < 100000) exponent = exponent * 10 + (token[k] - '0');
-    if (k < n) return plain = false;
-    exponentNegative = exponentNegative && exponent != 0;   // as -0: zero is not negative
-  }
-  plain = true;
   if (digits == 0) return false;
-  // Up to 15 digits and a power of ten up to 1e22 are both exact doubles, so one multiplication
-  // or division rounds the exact value once, to nearest: the correctly rounded result (Clinger's
-  // fast path). Anything else goes to from_chars.
-  const int scale = (exponentNegative ? -exponent : exponent) - decimals;
-  if (digits <= 15 && scale >= -22 && scale <= 22) {
-    const double m = static_cast<double>(mantissa);
-    const double v = scale >= 0 ? m * kExactPowerOfTen[scale] : m / kExactPowerOfTen[-scale];
-    value = negative ? -v : v;
-    return true;
-  }
-  return convertReal(token.substr(start), negative, exponentNegative, value);
-}
-
-bool parseListReal(std::string_view token, double& value) {
-  bool plain = false;
-  const bool read = parsePlainReal(token, value, plain);
-  if (plain) return read;
-  std::size_t k = 0;
-  const std::size_t n = token.size();
-  bool negative = false;
-  if (k < n && (token[k] == '+' || token[k] == '-')) negative = token[k++] == '-';
-  std::string mantissa;
-  std::size_t digits = 0;
-  while (k < n && isDigit(token[k])) {
-    mantissa.push_back(token[k++]);
-    ++digits;
-  }
-  if (k < n && token[k] == '.') {
-    mantissa.push_back(token[k++]);
-    while (k < n && isDigit(token[k])) {
-      mantissa.push_back(token[k++]);
-      ++digits;
-    }
-  }
-  if (digits == 0) return false;
-  long long exponent = 0;
+  const std::string_view mantissaText = token.substr(start, k - start);
+  long long exponent = 0;   // held up to 100000, far beyond any double
   bool hasExponent = false;
   if (k < n) {
     const char c = token[k];
@@ -154,12 +90,32 @@ bool parseListReal(std::string_view token, double& value) {
     if (expNegative) exponent = -exponent;
     hasExponent = true;
   }
-  std::string text = mantissa;
+  // Up to 15 digits and a power of ten up to 1e22 are both exact doubles, so one multiplication
+  // or division rounds the exact value once, to nearest: the correctly rounded result (Clinger's
+  // fast path), the same as from_chars gives.
+  const long long scale = exponent - decimals;
+  if (digits <= 15 && scale >= -22 && scale <= 22) {
+    const double m = static_cast<double>(mantissa);
+    const double v = scale >= 0 ? m * kExactPowerOfTen[scale] : m / kExactPowerOfTen[-scale];
+    value = negative ? -v : v;
+    return true;
+  }
+  std::string text(mantissaText);
   if (hasExponent) {
     text += 'e';
     text += std::to_string(exponent);
   }
-  return convertReal(text, negative, exponent < 0, value);
+  double v = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec == std::errc::result_out_of_range) {
+    // Too small for a double reads as zero; too large is not a number this system can use.
+    if (exponent >= 0) return false;
+    v = 0;
+  } else if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v)) {
+    return false;
+  }
+  value = negative ? -v : v;
+  return true;
 }
 
 ListReader::ListReader(std::string_view source, std::string fileName)
