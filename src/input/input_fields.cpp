@@ -226,48 +226,35 @@ void setField(AnalysisInput& input, std::string_view name, const FieldValue& val
   if (it != input.source.lines.end()) input.source.lines.erase(it);
 }
 
-bool allFieldsWritable(const AnalysisInput& input, std::size_t titleWidth) {
-  bool ok = true;
-  auto group = [&](const auto& s, const auto& members) {
-    for (const auto& m : members) {
-      std::visit(
-          [&](auto p) {
-            using V = std::decay_t<decltype(s.*p)>;
-            if constexpr (std::is_same_v<V, double>) ok = ok && std::isfinite(s.*p);
-            if constexpr (std::is_same_v<V, std::string>)
-              ok = ok && (s.*p).size() <= titleWidth && (s.*p).find_first_of("\r\n") == std::string::npos;
-          },
-          m.pointer);
-    }
+void forEachField(const AnalysisInput& input, const FieldVisitor& visit) {
+  auto group = [&](std::string_view prefix, const auto& s, const auto& members) {
+    for (const auto& m : members)
+      std::visit([&](auto p) { visit(prefix, m.name, FieldRef(&(s.*p))); }, m.pointer);
   };
-  group(input.titles, kTitles);
-  group(input.pile, kPile);
-  group(input.methods, kMethods);
-  group(input.load, kLoad);
-  ok = ok && std::isfinite(input.bottomDepth);
-  for (const SoilRow& row : input.soil) group(row, kSoilRow);
-  for (double z : input.verificationDepths) ok = ok && std::isfinite(z);
-  for (const AreaRow& row : input.areaTable) group(row, kAreaRow);
-  return ok;
+  auto indexed = [](const char* list, std::size_t k, const char* after) {
+    return std::string(list) + "[" + std::to_string(k) + "]" + after;
+  };
+  group("titles.", input.titles, kTitles);
+  visit("", "unitSystem", &input.unitSystem);
+  visit("output.", "printInterval", &input.output.printInterval);
+  group("pile.", input.pile, kPile);
+  for (std::size_t k = 0; k < input.methods.methodOn.size(); ++k)
+    visit("methods.", indexed("methodOn", k, ""), &input.methods.methodOn[k]);
+  group("methods.", input.methods, kMethods);
+  visit("", "bottomDepth", &input.bottomDepth);
+  for (std::size_t i = 0; i < input.soil.size(); ++i) group(indexed("soil", i, "."), input.soil[i], kSoilRow);
+  for (std::size_t k = 0; k < input.verificationDepths.size(); ++k)
+    visit("", indexed("verificationDepths", k, ""), &input.verificationDepths[k]);
+  group("load.", input.load, kLoad);
+  for (std::size_t k = 0; k < input.areaTable.size(); ++k)
+    group(indexed("areaTable", k, "."), input.areaTable[k], kAreaRow);
 }
 
 std::vector<std::string> fieldNames(const AnalysisInput& input) {
   std::vector<std::string> names;
-  auto group = [&](const std::string& prefix, const auto& members) {
-    for (const auto& m : members) names.push_back(prefix + std::string(m.name));
-  };
-  group("titles.", kTitles);
-  names.push_back("unitSystem");
-  names.push_back("output.printInterval");
-  group("pile.", kPile);
-  for (std::size_t k = 0; k < input.methods.methodOn.size(); ++k) names.push_back("methods.methodOn[" + std::to_string(k) + "]");
-  group("methods.", kMethods);
-  names.push_back("bottomDepth");
-  for (std::size_t i = 0; i < input.soil.size(); ++i) group("soil[" + std::to_string(i) + "].", kSoilRow);
-  for (std::size_t k = 0; k < input.verificationDepths.size(); ++k)
-    names.push_back("verificationDepths[" + std::to_string(k) + "]");
-  group("load.", kLoad);
-  for (std::size_t k = 0; k < input.areaTable.size(); ++k) group("areaTable[" + std::to_string(k) + "].", kAreaRow);
+  forEachField(input, [&](std::string_view prefix, std::string_view name, const FieldRef&) {
+    names.push_back(std::string(prefix) + std::string(name));
+  });
   return names;
 }
 

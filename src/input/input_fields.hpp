@@ -2,9 +2,10 @@
 // Fields of the structured input by dotted name (getField, setField, fieldNames in
 // torva/input.hpp), and the names messages give them.
 
-#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "torva/input.hpp"
 
@@ -15,9 +16,10 @@ namespace torva {
 // "CPT point 5 depth", a list's own name is its count ("soil": "number of soil rows").
 std::string fieldLabel(std::string_view path);
 
-// Whether every text of the input is one line of at most `titleWidth` characters and every real
-// is finite: the values a file can hold. Walks the fields without naming them, so that the
-// check by name runs only for an input that has a problem to name.
-bool allFieldsWritable(const AnalysisInput& input, std::size_t titleWidth);
+// Every field of the input, in the order of fieldNames(): `visit(prefix, name, value)`, the
+// dotted name being prefix + name. The names are made only by a visitor that needs them.
+using FieldRef = std::variant<const int*, const double*, const std::string*>;
+using FieldVisitor = std::function<void(std::string_view prefix, std::string_view name, const FieldRef& value)>;
+void forEachField(const AnalysisInput& input, const FieldVisitor& visit);
 
 }  // namespace torva

@@ -39,17 +39,17 @@ void readerRules(const AnalysisInput& in, Problems& p) {
   p.add("unitSystem", unitSystemProblem(in.unitSystem));
   p.add("output.printInterval", printIntervalProblem(in.output.printInterval));
   p.add("soil", soilRowCountProblem(static_cast<long long>(in.soil.size())));
-  for (const std::string& path : allFieldsWritable(in, kTitleWidth) ? std::vector<std::string>() : fieldNames(in)) {
-    const FieldValue v = getField(in, path);
-    if (const auto* text = std::get_if<std::string>(&v)) {
-      if (text->find_first_of("\r\n") != std::string::npos)
-        p.add(path, "expected one line of text, found a line break");
-      else if (text->size() > static_cast<std::size_t>(kTitleWidth))
-        p.add(path, "expected at most 72 characters, found " + std::to_string(text->size()));
-    } else if (const auto* real = std::get_if<double>(&v); real && !std::isfinite(*real)) {
-      p.add(path, "expected a finite number, found " + numberText(*real));
+  forEachField(in, [&](std::string_view prefix, std::string_view name, const FieldRef& v) {
+    const auto path = [&] { return std::string(prefix) + std::string(name); };
+    if (const auto* text = std::get_if<const std::string*>(&v)) {
+      if ((*text)->find_first_of("\r\n") != std::string::npos)
+        p.add(path(), "expected one line of text, found a line break");
+      else if ((*text)->size() > static_cast<std::size_t>(kTitleWidth))
+        p.add(path(), "expected at most 72 characters, found " + std::to_string((*text)->size()));
+    } else if (const auto* real = std::get_if<const double*>(&v); real && !std::isfinite(**real)) {
+      p.add(path(), "expected a finite number, found " + numberText(**real));
     }
-  }
+  });
   if (std::isfinite(in.pile.lengthIncrement))
     p.add("pile.lengthIncrement", lengthIncrementProblem(in.pile.lengthIncrement));
   p.add("verificationDepths",
