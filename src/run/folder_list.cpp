@@ -1,7 +1,11 @@
 #include "run/folder_list.hpp"
 
+#include <algorithm>
 #include <map>
 #include <system_error>
+#include <utility>
+
+#include "run/files.hpp"
 
 namespace torva {
 
@@ -45,16 +49,19 @@ std::vector<fs::path> readFolderList(std::string_view text, const fs::path& base
 
 std::vector<std::string> sharedOutputs(const std::vector<std::vector<EntryOutput>>& outputs) {
   std::vector<std::string> refused(outputs.size());
-  std::error_code ec;
-  const fs::path here = fs::current_path(ec);
-  std::map<fs::path, std::size_t> writer;   // file -> the first entry writing it
+  // Files compared as a single run compares its own (sameFile): the same existing file, or the
+  // same place once the folders are resolved.
+  FileIdentifier identify;
+  std::map<fs::path, std::size_t> byPlace;   // file -> the first entry writing it
+  std::map<std::pair<std::uintmax_t, std::uintmax_t>, std::size_t> byInode;
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     for (const EntryOutput& out : outputs[i]) {
-      const fs::path file = (out.path.is_absolute() ? out.path : here / out.path).lexically_normal();
-      const auto [at, inserted] = writer.emplace(file, i);
-      if (!inserted && at->second != i && refused[i].empty()) {
+      const FileIdentity id = identify(out.path);
+      std::size_t first = byPlace.emplace(id.place, i).first->second;
+      if (id.exists) first = std::min(first, byInode.emplace(std::pair{id.device, id.inode}, first).first->second);
+      if (first != i && refused[i].empty()) {
         refused[i] = out.name + ": expected a file no other analysis of the batch writes, found the file of entry " +
-                     std::to_string(at->second + 1) + " (the analysis is not run)";
+                     std::to_string(first + 1) + " (the analysis is not run)";
       }
     }
   }

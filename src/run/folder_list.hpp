@@ -29,7 +29,8 @@ struct EntryOutput {
 
 // For each entry, the message that refuses it when an earlier entry of the list writes one of
 // its files (runs in parallel would overwrite each other's report); empty for the others. Files
-// are compared by their absolute normal form.
+// are compared as a run compares its own (sameFile): the same existing file, or the same place
+// once the folders are resolved.
 std::vector<std::string> sharedOutputs(const std::vector<std::vector<EntryOutput>>& outputs);
 
 }  // namespace torva
