@@ -167,6 +167,17 @@ TEST(AnalysisInputText, ReadErrorsAreTheRunsMessages) {
   const MemoryRun run = runTexts(RunFiles{"v", "x.inp", "x.out", "x.plt", "x.cpt"}, broken, e.cptText);
   EXPECT_NE(run.report.find("x.inp:4: UnitSystem: expected 1 (English) or 2 (SI), found 3"), std::string::npos);
   EXPECT_THROW(readCptProfile("0 2\n1.0 100\n", "x.cpt"), InputError);
+
+  // A carriage return inside a title line: refused by the reader in the words of the check, not
+  // accepted as a title that no file can hold (the fuzzer's round trip stopped on it).
+  std::string titled = e.inputText;
+  titled.insert(titled.find('\n'), "\r\x04 M");
+  try {
+    readInput(titled, "x.inp");
+    FAIL() << "no error";
+  } catch (const InputError& err) {
+    EXPECT_STREQ(err.what(), "x.inp:1: title: expected one line of text, found a line break");
+  }
 }
 
 // Values that test the shortest exact form of the writer and the real forms of the reader.

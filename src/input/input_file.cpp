@@ -71,8 +71,13 @@ class SourceReader {
   }
 
   std::string title(const std::string& path, std::string_view label) {
-    source_.lines[path] = reader_.nextLine();
-    return reader_.readText(kTitleWidth, label);
+    const int line = reader_.nextLine();
+    source_.lines[path] = line;
+    std::string text = reader_.readText(kTitleWidth, label);
+    // Only a carriage return inside the line can be wrong here: the line is cut to its width.
+    if (const std::string problem = titleProblem(text); !problem.empty())
+      reader_.fail(line, std::string(label), problem);
+    return text;
   }
 
   // Reads one record into its slots; the fields keep their lines for the reader's checks.

@@ -13,6 +13,13 @@ std::string numberText(double v) {
   return ec == std::errc() ? std::string(buf, end) : std::string("?");
 }
 
+std::string titleProblem(const std::string& text) {
+  if (text.find_first_of("\r\n") != std::string::npos) return "expected one line of text, found a line break";
+  if (text.size() > static_cast<std::size_t>(kTitleWidth))
+    return "expected at most 72 characters, found " + std::to_string(text.size());
+  return "";
+}
+
 std::string unitSystemProblem(int unitSystem) {
   if (unitSystem == 1 || unitSystem == 2) return {};
   return "expected 1 (English) or 2 (SI), found " + std::to_string(unitSystem);

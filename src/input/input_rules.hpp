@@ -11,6 +11,9 @@ inline constexpr int kTitleWidth = 72;   // characters of a title line that are 
 // The shortest text that reads back as the value (independent of the host's locale).
 std::string numberText(double v);
 
+// A title is one line of at most kTitleWidth characters: a carriage return inside a title line
+// of a file counts as a line break too (the text could not be written back as one line).
+std::string titleProblem(const std::string& text);
 std::string unitSystemProblem(int unitSystem);
 std::string printIntervalProblem(int printInterval);
 std::string soilRowCountProblem(long long count);

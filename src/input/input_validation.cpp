@@ -42,10 +42,7 @@ void readerRules(const AnalysisInput& in, Problems& p) {
   forEachField(in, [&](std::string_view prefix, std::string_view name, const FieldRef& v) {
     const auto path = [&] { return std::string(prefix) + std::string(name); };
     if (const auto* text = std::get_if<const std::string*>(&v)) {
-      if ((*text)->find_first_of("\r\n") != std::string::npos)
-        p.add(path(), "expected one line of text, found a line break");
-      else if ((*text)->size() > static_cast<std::size_t>(kTitleWidth))
-        p.add(path(), "expected at most 72 characters, found " + std::to_string((*text)->size()));
+      if (const std::string problem = titleProblem(**text); !problem.empty()) p.add(path(), problem);
     } else if (const auto* real = std::get_if<const double*>(&v); real && !std::isfinite(**real)) {
       p.add(path(), "expected a finite number, found " + numberText(**real));
     }

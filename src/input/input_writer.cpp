@@ -16,10 +16,7 @@ class RecordWriter {
   explicit RecordWriter(const std::string& file) : file_(file) {}
 
   RecordWriter& title(const std::string& text, const char* field) {
-    if (text.find_first_of("\r\n") != std::string::npos)
-      fail(field, "expected one line of text, found a line break");
-    if (text.size() > static_cast<std::size_t>(kTitleWidth))
-      fail(field, "expected at most 72 characters, found " + std::to_string(text.size()));
+    if (const std::string problem = titleProblem(text); !problem.empty()) fail(field, problem);
     text_ += text;
     return end();
   }
