@@ -24,6 +24,10 @@ namespace fs = std::filesystem;
 
 constexpr double kLargestExactInteger = 9007199254740992.0;   // 2^53
 
+// A key or table missing from the top level is reported at the top of the file, where the
+// keys outside the tables belong.
+constexpr int kTopLine = 1;
+
 std::string lowered(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
   return s;
@@ -247,7 +251,7 @@ class TomlReader {
   InputSource& source_;
 };
 
-int tableLine(const toml::table* t) { return t ? TomlReader::lineOf(*t) : 0; }
+int tableLine(const toml::table* t) { return t ? TomlReader::lineOf(*t) : kTopLine; }
 
 std::string stemOf(const std::string& fileName) { return fs::path(fileName).stem().string(); }
 std::string withExtension(const std::string& name, const char* extension) {
@@ -373,7 +377,7 @@ TomlRead readAnalysisToml(std::string_view text, const std::string& fileName, co
 
   // The unit system first: the units of every other key follow it.
   AnalysisInput& in = a.input;
-  if (const toml::node* n = r.find(&root, "unitSystem", "unitSystem", true, 0)) {
+  if (const toml::node* n = r.find(&root, "unitSystem", "unitSystem", true, kTopLine)) {
     if (auto s = n->as_string()) {
       const std::string v = lowered(s->get());
       if (v == "english") in.unitSystem = kEnglish;
@@ -401,12 +405,12 @@ TomlRead readAnalysisToml(std::string_view text, const std::string& fileName, co
   r.fields<OutputControl>(output, in.output, outputKeys(), "output.", "[output]", tableLine(output), units);
 
   const toml::table* pile = r.table(root, "pile");
-  if (!pile) r.problem(0, "pile", "expected a table [pile], found none");
+  if (!pile) r.problem(kTopLine, "pile", "expected a table [pile], found none");
   else r.fields<PileInput>(pile, in.pile, pileKeys(), "pile.", "[pile]", tableLine(pile), units);
 
   const toml::table* methods = r.table(root, "methods");
   if (!methods) {
-    r.problem(0, "methods", "expected a table [methods], found none");
+    r.problem(kTopLine, "methods", "expected a table [methods], found none");
   } else {
     in.methods.methodOn.fill(0);
     if (const toml::node* n = r.find(methods, "methodOn", "methods.methodOn", true, tableLine(methods))) {
@@ -448,10 +452,10 @@ TomlRead readAnalysisToml(std::string_view text, const std::string& fileName, co
 
   // The deepest soil row is the obvious bottom of the profile.
   in.bottomDepth = in.soil.empty() ? 0.0 : in.soil.back().depth;
-  if (const toml::node* n = r.find(&root, "bottomDepth", "bottomDepth", false, 0))
+  if (const toml::node* n = r.find(&root, "bottomDepth", "bottomDepth", false, kTopLine))
     r.real(*n, "bottomDepth", in.bottomDepth, length);
   in.verificationDepths.clear();
-  if (const toml::node* n = r.find(&root, "verificationDepths", "verificationDepths", false, 0))
+  if (const toml::node* n = r.find(&root, "verificationDepths", "verificationDepths", false, kTopLine))
     r.realList(*n, "verificationDepths", in.verificationDepths, length);
 
   if (const toml::table* cpt = r.table(root, "cpt")) readCpt(r, cpt, a, folder);
