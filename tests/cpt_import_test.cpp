@@ -235,8 +235,11 @@ TEST(GefCpt, FaultsOfRealFilesNameFileLineAndKeyword) {
   const Case cases[] = {
       {"missing column", replaced(base, "#COLUMNINFO= 2, MPa, cone resistance, 2",
                                   "#COLUMNINFO= 2, MPa, cone resistance, 13"),
-       si(), "g.gef: #COLUMNINFO: expected a column of quantity 2 (cone resistance), found "
+       si(), "g.gef:6: #COLUMNINFO: expected a column of quantity 2 (cone resistance), found "
              "quantities 1, 13, 3, 4, 11"},
+      {"no column described", "#GEFID= 1, 1, 0\n#COLUMN= 2\n#EOH=\n0.5 1\n", si(),
+       "g.gef:3: #COLUMNINFO: expected a column of quantity 1 (penetration length) or 11 (corrected "
+       "depth), found no columns"},
       {"unit unknown", replaced(base, "2, MPa, cone", "2, Mpa, cone"), si(),
        "g.gef:7: cone resistance: expected a unit of stress (kPa, kN/m2, MPa, MN/m2, N/mm2, Pa, "
        "bar, psf, ksf, tsf, psi) for column 2, found \"Mpa\""},

@@ -78,6 +78,8 @@ struct GefHeader {
   int lastScanLine = 0;
   std::string testId;
   int testIdLine = 0;
+  int columnInfoLine = 0;   // the first #COLUMNINFO: where a missing column belongs
+  int endLine = 0;          // #EOH=
 };
 
 }  // namespace
@@ -134,6 +136,7 @@ ImportedCpt readGefCpt(std::string_view text, const std::string& fileName,
     };
     if (keyword == "EOH") {
       ended = true;
+      h.endLine = lineNumber;
     } else if (keyword == "COLUMN") {
       h.columnCount = static_cast<int>(integer(values[0]));
     } else if (keyword == "COLUMNINFO") {
@@ -146,6 +149,7 @@ ImportedCpt readGefCpt(std::string_view text, const std::string& fileName,
       c.unit = values[1];
       c.quantity = static_cast<int>(integer(values[3]));
       c.line = lineNumber;
+      if (h.columnInfoLine == 0) h.columnInfoLine = lineNumber;
       if (h.columns.count(c.index)) c.voidValue = h.columns[c.index].voidValue;
       h.columns[c.index] = c;
     } else if (keyword == "COLUMNVOID") {
@@ -187,8 +191,9 @@ ImportedCpt readGefCpt(std::string_view text, const std::string& fileName,
   auto missing = [&](const std::string& what) {
     std::string found;
     for (int q : quantities) found += (found.empty() ? "" : ", ") + std::to_string(q);
-    fail(0, "#COLUMNINFO", "expected a column of " + what + ", found " +
-                               (found.empty() ? std::string("no columns") : "quantities " + found));
+    fail(h.columnInfoLine > 0 ? h.columnInfoLine : h.endLine, "#COLUMNINFO",
+         "expected a column of " + what + ", found " +
+             (found.empty() ? std::string("no columns") : "quantities " + found));
   };
   const GefColumn* depth = columnOf(kCorrectedDepth);
   if (!depth) depth = columnOf(kPenetrationLength);
