@@ -25,8 +25,21 @@ struct ConvertRequest {
   std::string to;   // --to DIR: analysis.toml to the classic files
 };
 
+// An analysis.toml given without --to: the user wants the other way, so say how, in place of
+// the help on starting a names.dat.
+bool explainedAnalysisFile(const fs::path& given, std::ostream& err) {
+  const fs::path toml = formats::analysisFileOf(given);
+  if (toml.empty()) return false;
+  if (toml == given) err << "torva: '" << given.string() << "' is a file, not a folder of names.dat\n";
+  else err << "torva: no names.dat in '" << given.string() << "', only " << formats::kAnalysisFileName << "\n";
+  err << "An analysis.toml is converted to names.dat, the input and the CPT data file with --to:\n"
+      << "  torva convert " << given.string() << " --to DIR\n";
+  return true;
+}
+
 int toToml(const fs::path& folder, Console& console) {
-  if (!isRunFolder(folder.string(), console.err)) return kInputError;
+  if (explainedAnalysisFile(folder, console.err) || !isRunFolder(folder.string(), console.err))
+    return kInputError;
   std::string text;
   try {
     text = formats::writeAnalysisToml(formats::readClassicFolder(folder));

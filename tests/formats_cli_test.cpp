@@ -93,6 +93,32 @@ TEST(ConvertCommand, BothWaysGiveTheReportOfTheClassicRun) {
   EXPECT_EQ(back.read("classic/pipe24.plt"), classic.read("pipe24.plt"));
 }
 
+// Without --to, an analysis.toml alone (its folder, or the file) is pointed to the way that
+// converts it; nothing is written.
+TEST(ConvertCommand, AnAnalysisTomlWithoutToIsToldOfTo) {
+  TempFolder t;
+  t.copyExample("si-pipe");
+  for (const char* name : {"names.dat", "pipe610.inp", "pipe610.out", "pipe610.plt"}) std::filesystem::remove(t / name);
+  const std::string toml = t.read("analysis.toml");
+  struct Case {
+    std::filesystem::path given;
+    std::string err;
+  };
+  const Case cases[] = {
+      {t.path(), "torva: no names.dat in '" + t.path().string() + "', only analysis.toml\n"},
+      {t / "analysis.toml", "torva: '" + (t / "analysis.toml").string() + "' is a file, not a folder of names.dat\n"},
+  };
+  for (const Case& c : cases) {
+    const CliOutcome o = runCli("convert " + shellQuoted(c.given));
+    EXPECT_EQ(o.exitCode, 2) << c.given;
+    EXPECT_EQ(o.err, c.err + "An analysis.toml is converted to names.dat, the input and the CPT data file with --to:\n"
+                             "  torva convert " + c.given.string() + " --to DIR\n");
+    EXPECT_EQ(o.out, "");
+    EXPECT_FALSE(t.has("names.dat"));
+    EXPECT_EQ(t.read("analysis.toml"), toml);
+  }
+}
+
 // A hand-written analysis.toml with its faults: check lists them all, run reports them and
 // writes nothing; a report that would replace a file read is refused.
 TEST(ConvertCommand, RunAndCheckOfAnAnalysisTomlWithFaults) {
