@@ -135,7 +135,8 @@ TEST(AnalysisToml, RandomValuesReadBackExactly) {
 }
 
 // Analyses of piles in layered ground, every one different; the reports of the values as
-// written and as read back from analysis.toml are the same byte for byte.
+// written, as read back from analysis.toml and as run from the classic texts of what was read
+// back (the way of convert --to) are the same byte for byte.
 TEST(AnalysisToml, RandomAnalysesGiveTheSameReportBothWays) {
   std::mt19937_64 rng(2026);
   auto real = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(rng); };
@@ -223,6 +224,14 @@ TEST(AnalysisToml, RandomAnalysesGiveTheSameReportBothWays) {
     ASSERT_EQ(again.report, original.report) << "round " << round;
     ASSERT_EQ(again.plot, original.plot) << "round " << round;
     ASSERT_EQ(again.completionCode, original.completionCode);
+
+    MemoryRun classic;
+    classic.files = back.files;
+    classic.inputText = writeInput(back.input);
+    classic.cptText = writeCptProfile(back.cpt);
+    ASSERT_EQ(runInMemory(classic, fixedOptions()), original.completionCode) << "round " << round;
+    ASSERT_EQ(classic.report, original.report) << "round " << round;
+    ASSERT_EQ(classic.plot, original.plot) << "round " << round;
     if (original.completionCode == kCompleted) ++completed;
   }
   EXPECT_GT(completed, 150);   // most of them run to the end, not just to an input error
