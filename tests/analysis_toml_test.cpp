@@ -384,9 +384,12 @@ TEST(AnalysisToml, CptSourceFromAnExchangeFile) {
   EXPECT_EQ(a.files.cptPath, "a.cpt");
   EXPECT_EQ(problemsOf(replaced(text, "CPT02", "CPT03"), data),
             std::vector<std::string>{"site-si.ags:21: LOCA_ID: expected a location of the file (CPT01, CPT02), found CPT03"});
-  // Written back as the same source.
+  // Written back as the same source, which reads back to the same points.
   const std::string written = writeAnalysisToml(a);
   EXPECT_NE(written.find("[cpt]\nfile = \"site-si.ags\"\nlocation = \"CPT02\"\n"), std::string::npos);
+  const TomlAnalysis again = loadAnalysisToml(written, "a.toml", data);
+  EXPECT_EQ(again.cpt, a.cpt);
+  EXPECT_EQ(writeAnalysisToml(again), written);
 }
 
 // Points written in the file are checked as a CPT data file's are, at their line in the file.

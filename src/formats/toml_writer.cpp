@@ -1,5 +1,7 @@
 // analysis.toml written from structured values: every key, its value in the shortest text
 // that reads back to the same number, and its unit as a comment.
+// The text is made here, not by toml++'s formatter: that one writes no comments (so no units)
+// and, as GCC and Clang build it, 17 digits for a real (0.1 as 0.10000000000000001).
 
 #include <charconv>
 #include <cmath>
