@@ -164,6 +164,30 @@ TEST(SvgChart, LineStylesDifferForTwentyFourCurves) {
     }
 }
 
+TEST(SvgChart, LastTickValueFitsInsideTheChart) {
+  // The last x value is centred on the plot's right edge: a wide one (50000 kN on a panel 220
+  // wide) ran past the drawing and lost its last digit.
+  for (const double xmax : {7.0, 0.43, 290.6, 30000.0, 49000.0, 1.2e6}) {
+    for (const double plotWidth : {170.0, 220.0, 380.0}) {
+      formats::ChartSpec chart;
+      chart.title = "capacity";
+      chart.plotWidth = plotWidth;
+      chart.series.push_back({"total", {{0, 0}, {xmax, 10}}, "", 0});
+      const std::string svg = formats::svgChart(chart);
+      std::smatch width;
+      ASSERT_TRUE(std::regex_search(svg, width, std::regex("width=\"([0-9.]+)\"")));
+      const std::regex tick("<text class=\"tick\" x=\"([0-9.]+)\" y=\"[0-9.]+\" text-anchor=\"middle\">([^<]*)</text>");
+      double right = 0;
+      std::string last;
+      for (auto it = std::sregex_iterator(svg.begin(), svg.end(), tick); it != std::sregex_iterator(); ++it) {
+        right = std::stod((*it)[1]) + formats::textWidth((*it)[2], 10) / 2;
+        last = (*it)[2];
+      }
+      EXPECT_LE(right + 2, std::stod(width[1])) << last << " on a plot " << plotWidth << " wide";
+    }
+  }
+}
+
 TEST(SvgChart, WrappedTextFitsItsWidth) {
   const std::string text = "UNIV. OF WESTERN AUSTRALIA (UWA) METHOD with a long tail of words";
   for (double width : {60.0, 120.0, 400.0}) {

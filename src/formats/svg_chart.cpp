@@ -18,7 +18,8 @@ constexpr const char* kColours[12] = {"#0072B2", "#D55E00", "#009E73", "#CC79A7"
 constexpr const char* kDashes[6] = {"", "7 3", "2 2.5", "9 3 2 3", "4 2", "12 2 2 2 2 2"};
 
 constexpr double kLeft = 62;        // room for the y tick values and label
-constexpr double kRightMargin = 14;
+constexpr double kRightMargin = 14;   // at least; more when the last x tick value needs it
+constexpr double kTickFont = 10;
 constexpr double kLegendFont = 10.5;
 constexpr double kLegendRow = 15;
 constexpr double kLegendSample = 26;   // the line and marker before the name
@@ -229,8 +230,12 @@ Panel chartPanel(const ChartSpec& chart, double plotTop) {
     return x >= xt.lo - 1e-9 && x <= xt.hi + 1e-9 && y >= yt.lo - 1e-9 && y <= yt.hi + 1e-9;
   };
 
+  // The last x tick value is centred on the right edge of the plot: the panel reaches past it
+  // by half its width and a little more, or its last digit is cut off.
+  const int xSteps = static_cast<int>(std::lround((xt.hi - xt.lo) / xt.step));
+  const double lastTickHalf = textWidth(fixedText(xt.lo + xSteps * xt.step, xt.decimals), kTickFont) / 2;
   Panel p;
-  p.width = kLeft + pw + kRightMargin;
+  p.width = kLeft + pw + std::max(kRightMargin, lastTickHalf + 4);
   int legendRows = 0;
   const std::vector<LegendEntry> legend = layOutLegend(chart.series, p.width - 10, legendRows);
   const double legendTop = plotTop + ph + 52;
@@ -238,7 +243,7 @@ Panel chartPanel(const ChartSpec& chart, double plotTop) {
 
   std::string& o = p.body;
   // The title, wrapped to the panel.
-  const std::vector<std::string> titleLines = wrapText(chart.title, kTitleFont, p.width - 12);
+  const std::vector<std::string> titleLines = wrapText(chart.title, kTitleFont, kLeft + pw + kRightMargin - 12);
   double ty = plotTop - 8 - (titleLines.size() - 1) * 15.0;
   std::string titleText;
   for (const std::string& l : titleLines) {
@@ -253,7 +258,6 @@ Panel chartPanel(const ChartSpec& chart, double plotTop) {
        attr("height", ph) + " fill=\"#fff\" stroke=\"#444\"/>\n";
 
   // Grid lines and tick values.
-  const int xSteps = static_cast<int>(std::lround((xt.hi - xt.lo) / xt.step));
   for (int i = 0; i <= xSteps; ++i) {
     const double v = xt.lo + i * xt.step;
     const double x = sx(v);

@@ -41,7 +41,16 @@ CHECKER = r"""
 (function () {
   const problems = [];
   let svgs = 0, series = 0, texts = 0;
-  const inside = (a, b) => a.left >= b.left - 1 && a.right <= b.right + 1 && a.top >= b.top - 1 && a.bottom <= b.bottom + 1;
+  // A text must lie wholly within the drawing: the chart's content box, inside its border and
+  // padding, with no tolerance (a glyph past it is cut off).
+  const inside = (a, b) => a.left >= b.left && a.right <= b.right && a.top >= b.top && a.bottom <= b.bottom;
+  const contentBox = (svg) => {
+    const r = svg.getBoundingClientRect(), s = getComputedStyle(svg), v = (x) => parseFloat(x) || 0;
+    return {left: r.left + v(s.borderLeftWidth) + v(s.paddingLeft),
+            right: r.right - v(s.borderRightWidth) - v(s.paddingRight),
+            top: r.top + v(s.borderTopWidth) + v(s.paddingTop),
+            bottom: r.bottom - v(s.borderBottomWidth) - v(s.paddingBottom)};
+  };
   const overlap = (a, b) => Math.min(a.right, b.right) - Math.max(a.left, b.left) > 1 &&
                             Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 1;
   for (const svg of document.querySelectorAll('svg')) {
@@ -55,12 +64,14 @@ CHECKER = r"""
       if (p.points.numberOfItems > 1 && b.width <= 0 && b.height <= 0)
         problems.push('a curve of "' + name + '" is not drawn: ' + p.dataset.name);
     }
+    const content = contentBox(svg);
     const placed = [];
     for (const t of svg.querySelectorAll('text')) {
       texts++;
       const r = t.getBoundingClientRect();
       if (t.textContent.trim() && !(r.width > 0)) problems.push('text "' + t.textContent + '" has no size');
-      if (!inside(r, box)) problems.push('text "' + t.textContent + '" lies outside "' + name + '"');
+      if (!inside(r, content)) problems.push('text "' + t.textContent + '" lies outside "' + name + '" by ' +
+                                           Math.max(content.left - r.left, r.right - content.right, content.top - r.top, r.bottom - content.bottom).toFixed(2) + ' px');
       for (const q of placed)
         if (overlap(r, q.r)) problems.push('text "' + t.textContent + '" lies on "' + q.t + '" in "' + name + '"');
       placed.push({r: r, t: t.textContent});
