@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -141,19 +142,37 @@ TEST(Summary, TensionTipIsTheSelfWeightAndColumnsStayTheSame) {
   EXPECT_EQ(formats::summaryCsvRows(c)[0][8], "end_bearing");
 }
 
-TEST(Summary, StoppedRunCarriesItsReason) {
-  // The soil ends above the pile tip: the run stops with code 1 and says why.
-  const AnalysisResults r = runExample("english-pipe", [](const TempFolder& f) {
+// The soil ends above the pile tip: the run stops with code 1 before any capacity.
+AnalysisResults stoppedEnglishPipe() {
+  return runExample("english-pipe", [](const TempFolder& f) {
     std::string text = f.read("pipe24.inp");
     text.replace(text.find("\n80.0 1.0 0.8 65.0 36.0 40.0\n"), 29, "\n58.0 1.0 0.8 65.0 36.0 40.0\n");
     text.replace(text.find("\n80.0 0.0\n"), 10, "\n58.0 0.0\n");
     f.write("pipe24.inp", text);
   });
+}
+
+TEST(Summary, StoppedRunCarriesItsReason) {
+  const AnalysisResults r = stoppedEnglishPipe();
   ASSERT_EQ(r.completionCode, 1);
   EXPECT_NE(r.stopReason.find("COMPUTATION DOES NOT PROCEED BECAUSE THE DEEPEST SOIL PROFILE"), std::string::npos) << r.stopReason;
   const formats::RunSummary s = formats::summarize(r, {0.5});
   EXPECT_TRUE(s.methods.empty());
   EXPECT_EQ(s.stopReason, r.stopReason);
+}
+
+TEST(Summary, StoppedRunWritesItsCompletionCodeInOneRow) {
+  // A pipeline reads completion_code from summary.csv: a run with no capacity has one row with
+  // the code and every other field empty, not the header alone.
+  const formats::RunSummary s = formats::summarize(stoppedEnglishPipe(), {0.5});
+  const std::vector<std::string> columns = formats::summaryCsvColumns(s);
+  const auto rows = formats::summaryCsvRows(s);
+  ASSERT_EQ(rows.size(), 1u);
+  ASSERT_EQ(rows[0].size(), columns.size());
+  for (std::size_t k = 0; k < columns.size(); ++k)
+    EXPECT_EQ(rows[0][k], columns[k] == "completion_code" ? "1" : "") << columns[k];
+  const std::string csv = formats::summaryCsv(s);
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 2) << csv;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "formats/summary.hpp"
 
+#include <algorithm>
+
 #include "formats/csv_export.hpp"
 
 namespace torva::formats {
@@ -99,6 +101,16 @@ std::vector<std::string> summaryCsvColumns(const RunSummary& s) {
 
 std::vector<std::vector<std::string>> summaryCsvRows(const RunSummary& s) {
   std::vector<std::vector<std::string>> rows;
+  if (s.methods.empty()) {
+    // A run that stopped before any capacity still tells a pipeline how it ended: one row with
+    // its completion code and nothing else, as the batch summary has for a failed analysis.
+    const std::vector<std::string> columns = summaryCsvColumns(s);
+    std::vector<std::string> row(columns.size());
+    row[std::find(columns.begin(), columns.end(), "completion_code") - columns.begin()] =
+        std::to_string(s.completionCode);
+    rows.push_back(std::move(row));
+    return rows;
+  }
   for (const MethodSummary& m : s.methods) {
     std::vector<std::string> row = {std::to_string(m.designMethod),
                                     csvField(m.shortName),

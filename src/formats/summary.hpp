@@ -59,8 +59,9 @@ const char* capacityBasis(const RunSummary& s);
 // through the origin and the rows of `rows`; withinCurve false beyond the largest movement.
 HeadLoadAt headLoadAt(const std::vector<LoadSettlementRow>& rows, double settlement);
 
-// summary.csv: the header and one row per computed method; the column names carry the units
-// and are the same in every run of one unit system.
+// summary.csv: the header and one row per computed method, or for a run that computed none one
+// row holding its completion code alone; the column names carry the units and are the same in
+// every run of one unit system.
 std::vector<std::string> summaryCsvColumns(const RunSummary& s);
 std::vector<std::vector<std::string>> summaryCsvRows(const RunSummary& s);
 std::string summaryCsv(const RunSummary& s);
