@@ -261,6 +261,21 @@ TEST(HtmlReport, SummarySaysFactoredAndMarksTheLoadTransferMethod) {
   EXPECT_EQ(page.find("Qult"), std::string::npos);
 }
 
+TEST(HtmlReport, PlugMarkOnlyOnEndBearing) {
+  // A tip controlled by the plug's friction is marked in compression; in tension the column is
+  // the self weight, which no plug controls.
+  for (const bool tension : {false, true}) {
+    AnalysisResults r = handResults();
+    r.tension = tension;
+    r.methods[2].points.back().plugFlag = 2;
+    const std::string page = formats::htmlReport(r);
+    const int marks = tension ? 0 : 1;
+    EXPECT_EQ(count(page, "*</td>"), marks) << (tension ? "tension" : "compression");
+    EXPECT_EQ(count(page, "controlled by the friction of the soil plug"), marks);
+    EXPECT_NE(page.find(tension ? "Self weight<br>" : "End bearing<br>"), std::string::npos);
+  }
+}
+
 TEST(HtmlReport, StoppedRunShowsItsReasonFirst) {
   AnalysisResults r = handResults();
   r.completionCode = 1;

@@ -26,6 +26,10 @@ std::string headLoadCell(const HeadLoadAt& h, const AnalysisResults& r, const Pa
          "\">beyond curve</span>";
 }
 
+// The asterisk of a tip controlled by the friction of the soil plug; a self weight (tension)
+// is no end bearing, whatever the plug would do in compression.
+bool plugMarked(const MethodSummary& m) { return m.plugFlag == 2 && !m.selfWeight; }
+
 }  // namespace
 
 std::string summarySection(const AnalysisResults& r, const RunSummary& s, const HtmlOptions& options) {
@@ -63,7 +67,7 @@ std::string summarySection(const AnalysisResults& r, const RunSummary& s, const 
     o += "</td>";
     o += "<td class=\"num\">" + fixedText(m.penetration, 2) + "</td><td class=\"num\">" +
          forceText(m.skinFriction) + "</td><td class=\"num\">" + forceText(m.tipResistance) +
-         (m.plugFlag == 2 ? "*" : "") + "</td><td class=\"num strong\">" +
+         (plugMarked(m) ? "*" : "") + "</td><td class=\"num strong\">" +
          forceText(m.ultimateCapacity) + "</td>";
     if (headLoads) {
       for (std::size_t j = 0; j < options.settlements.size(); ++j)
@@ -73,7 +77,7 @@ std::string summarySection(const AnalysisResults& r, const RunSummary& s, const 
   }
   o += "</tbody>\n</table>\n";
   bool plugFriction = false;
-  for (const MethodSummary& m : s.methods) plugFriction = plugFriction || m.plugFlag == 2;
+  for (const MethodSummary& m : s.methods) plugFriction = plugFriction || plugMarked(m);
   if (plugFriction) o += "<p class=\"note\">* the tip is controlled by the friction of the soil plug.</p>\n";
   if (!options.settlements.empty() && !r.settlementPerformed)
     o += "<p class=\"note\">No head loads at the settlements asked for: the load-settlement analysis "
