@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
 #include <charconv>
 #include <ctime>
 #include <filesystem>
@@ -47,17 +48,35 @@ std::string pageDate() {
   return buf;
 }
 
-// docs/methods.md of the tree the tool was built in (the build folder sits in it), as a file
-// address; the bare name when it is not there.
+// A local file as an address: the bytes outside the unreserved ones and '/' percent-encoded.
+std::string fileAddress(const std::filesystem::path& file) {
+  static const char* const hex = "0123456789ABCDEF";
+  std::string out = "file://";
+  for (const unsigned char c : file.string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+// docs/methods.md, which the page links to: the copy installed beside the tool
+// (bin/../share/doc/torva), else that of the source tree the tool was built in (the build
+// folder sits in it), else the bare name.
 std::string methodsLink() {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-      const fs::path doc = dir / "docs" / "methods.md";
-      if (fs::is_regular_file(doc, ec)) return "file://" + doc.string();
-    }
+  if (ec) return "methods.md";
+  const fs::path installed = exe.parent_path() / TORVA_BIN_TO_DOC / "methods.md";
+  if (fs::is_regular_file(installed, ec)) return fileAddress(installed.lexically_normal());
+  for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+    const fs::path doc = dir / "docs" / "methods.md";
+    if (fs::is_regular_file(doc, ec)) return fileAddress(doc);
   }
   return "methods.md";
 }

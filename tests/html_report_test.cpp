@@ -5,12 +5,14 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <algorithm>
 #include <regex>
 #include <string>
 
 #include "formats/ground_column.hpp"
 #include "formats/html_report.hpp"
+#include "cli_fixture.hpp"
 #include "run_fixture.hpp"
 #include "formats/svg_chart.hpp"
 #include "torva/results.hpp"
@@ -345,6 +347,40 @@ TEST(GroundColumn, BandsAndTheirLabels) {
   ASSERT_EQ(bands.size(), 2u);
   EXPECT_EQ(bands[1].kind, 1);
   EXPECT_EQ(bands[1].top, 4);
+}
+
+TEST(HtmlReport, LinksTheMethodsDocumentWhereItIs) {
+  // The page links to docs/methods.md as installed beside the tool (bin/../share/doc/torva),
+  // else to the source tree the tool was built in, else by its bare name; and it names the
+  // document and section in words, which a printout keeps.
+  namespace fs = std::filesystem;
+  TempFolder folder, prefix;
+  folder.copyExample("english-pipe");
+  fs::create_directories(prefix / "bin");
+  fs::copy_file(TORVA_CLI_PATH, prefix / "bin/torva");
+  struct Case {
+    fs::path tool;
+    bool installed;   // share/doc/torva/methods.md beside bin/
+    std::string link;
+  };
+  for (const Case& c : {Case{TORVA_CLI_PATH, false, "file://" + std::string(TORVA_SOURCE_DIR) + "/docs/methods.md"},
+                        Case{prefix / "bin/torva", false, "methods.md"},
+                        Case{prefix / "bin/torva", true, "file://" + (prefix / "share/doc/torva/methods.md").string()}}) {
+    if (c.installed) {
+      fs::create_directories(prefix / "share/doc/torva");
+      fs::copy_file(fs::path(TORVA_SOURCE_DIR) / "docs/methods.md", prefix / "share/doc/torva/methods.md");
+    }
+    const testing::CliOutcome run = testing::runShell(testing::shellQuoted(c.tool) + " run " +
+                                                      testing::shellQuoted(folder.path()) + " --html " +
+                                                      testing::shellQuoted(folder / "page.html"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string page = folder.read("page.html");
+    EXPECT_NE(page.find("docs/methods.md, section \u201c<a href=\"" + c.link + "#method-4\">4 API RP 2A</a>\u201d"),
+              std::string::npos) << c.tool << "\n" << page.substr(page.find("Method for unit load transfers"), 600);
+    EXPECT_NE(page.find("section \u201c<a href=\"" + c.link + "#load-transfer\">t-z and Q-z curves, and the "
+                        "load-settlement solution</a>\u201d"), std::string::npos) << c.tool;
+    EXPECT_NE(page.find("<a href=\"" + c.link + "\">docs/methods.md</a>"), std::string::npos) << c.tool;
+  }
 }
 
 TEST(HtmlReport, PdfWithoutChromiumSaysHowToInstallIt) {

@@ -263,7 +263,8 @@ std::string htmlReport(const AnalysisResults& r, const HtmlOptions& options) {
          "report says why.</p>\n";
   }
   o += "<p class=\"note\">How each method and the t-z and Q-z curves are computed: <a href=\"" +
-       escapeHtml(options.methodsLink) + "\">docs/methods.md</a>.</p>\n";
+       escapeHtml(options.methodsLink) + "\">docs/methods.md</a> (installed as share/doc/torva/methods.md), "
+       "a section for each method and section \u201c" + std::string(kLoadTransferSection) + "\u201d.</p>\n";
   o += "</td></tr></tbody></table>\n</body>\n</html>\n";
   return o;
 }

@@ -23,4 +23,7 @@ std::string htmlReport(const AnalysisResults& r, const HtmlOptions& options = {}
 // and tip curves).
 std::string methodAnchor(int designMethod);
 
+// The title of the section of docs/methods.md on the t-z and Q-z curves.
+inline constexpr const char* kLoadTransferSection = "t-z and Q-z curves, and the load-settlement solution";
+
 }  // namespace torva::formats

@@ -91,12 +91,15 @@ std::string summarySection(const AnalysisResults& r, const RunSummary& s, const 
     std::string shortName;
     for (const MethodCurves& m : r.methods)
       if (m.designMethod == r.loadTransferMethod) shortName = m.shortName;
-    o += "<p class=\"note\">Method for unit load transfers: <strong>" +
-         escapeHtml(shortName.empty() ? name : shortName) + "</strong> (method " +
-         std::to_string(r.loadTransferMethod) + "); how its skin and tip curves become t-z and Q-z curves: " +
-         "<a href=\"" + escapeHtml(options.methodsLink) + "#" + methodAnchor(r.loadTransferMethod) +
-         "\">docs/methods.md, " + escapeHtml(shortName) + "</a> and <a href=\"" +
-         escapeHtml(options.methodsLink) + "#" + methodAnchor(0) + "\">t-z and Q-z curves</a>.</p>\n";
+    const std::string shown = shortName.empty() ? name : shortName;
+    // The document and its sections in words as well: a printout keeps them, not the links.
+    o += "<p class=\"note\">Method for unit load transfers: <strong>" + escapeHtml(shown) +
+         "</strong> (method " + std::to_string(r.loadTransferMethod) +
+         "); how its skin and tip curves become t-z and Q-z curves: docs/methods.md, section \u201c" +
+         "<a href=\"" + escapeHtml(options.methodsLink) + "#" + methodAnchor(r.loadTransferMethod) + "\">" +
+         std::to_string(r.loadTransferMethod) + " " + escapeHtml(shown) + "</a>\u201d and section \u201c<a href=\"" +
+         escapeHtml(options.methodsLink) + "#" + methodAnchor(0) + "\">" + kLoadTransferSection +
+         "</a>\u201d.</p>\n";
   }
   o += "</section>\n";
   return o;
