@@ -92,7 +92,7 @@ void explainMissingChromium(std::ostream& err) {
          "--html page in a browser and print it from there.\n";
 }
 
-bool printPdf(const fs::path& chromium, const std::string& page, const fs::path& pdfPath,
+bool printPdf(const fs::path& chromium, const std::string& page, Paper paper, const fs::path& pdfPath,
               std::ostream& err) {
   ScratchFolder scratch;
   if (scratch.path.empty()) {
@@ -102,8 +102,14 @@ bool printPdf(const fs::path& chromium, const std::string& page, const fs::path&
   const fs::path html = scratch.path / "page.html";
   const fs::path pdf = scratch.path / "page.pdf";
   {
+    // Chromium prints on the page's own size; the page names none, so that a browser prints it
+    // on the paper of its printer.
+    std::string sized = page;
+    const std::size_t head = sized.find("</head>");
+    if (head != std::string::npos)
+      sized.insert(head, paper == Paper::A4 ? "<style>@page{size:A4}</style>\n" : "<style>@page{size:letter}</style>\n");
     std::ofstream out(html, std::ios::binary);
-    out << page;
+    out << sized;
     if (!out) {
       err << "torva: --pdf: the page could not be written to " << html.string() << '\n';
       return false;

@@ -10,9 +10,12 @@ namespace torva::cli {
 // The Chromium on the PATH (chromium, chromium-browser, google-chrome), empty when none is.
 std::filesystem::path findChromium();
 
-// Prints `page` (a self-contained HTML page) to `pdfPath` with `chromium`; the PDF replaces the
-// file whole or not at all. False with the reason on `err` when it fails.
-bool printPdf(const std::filesystem::path& chromium, const std::string& page,
+// The paper of a printout.
+enum class Paper { A4, Letter };
+
+// Prints `page` (a self-contained HTML page) on `paper` to `pdfPath` with `chromium`; the PDF
+// replaces the file whole or not at all. False with the reason on `err` when it fails.
+bool printPdf(const std::filesystem::path& chromium, const std::string& page, Paper paper,
               const std::filesystem::path& pdfPath, std::ostream& err);
 
 // What to do when no Chromium is installed.

@@ -35,6 +35,7 @@ struct RunRequest {
   std::string htmlPath;    // --html FILE, empty for none
   std::string csvFolder;   // --csv FOLDER, empty for none
   std::string pdfPath;     // --pdf FILE: the page printed through Chromium, empty for none
+  std::string paper;       // --paper a4|letter; empty: A4 for SI runs, Letter for English ones
   std::vector<double> settlements;            // head loads at these, in / mm
 };
 
@@ -124,7 +125,10 @@ int runCommand(const RunRequest& request, Console& console) {
       status = kInputError;
   }
   if (!request.pdfPath.empty()) {
-    if (!chromium.empty() && printPdf(chromium, html, request.pdfPath, console.err))
+    const Paper paper = request.paper.empty() ? (results.units.unitSystem == 2 ? Paper::A4 : Paper::Letter)
+                        : request.paper == "a4" || request.paper == "A4" ? Paper::A4
+                                                 : Paper::Letter;
+    if (!chromium.empty() && printPdf(chromium, html, paper, request.pdfPath, console.err))
       tellWritten(console.out, "PDF", request.pdfPath);
     else
       status = kInputError;
@@ -163,6 +167,10 @@ void addRunCommand(CLI::App& app, Console& console) {
   run->add_option("--pdf", given->single.pdfPath,
                   "Also print the results page to PDF (needs Chromium)")
       ->type_name("FILE");
+  run->add_option("--paper", given->single.paper,
+                  "The paper of the --pdf printout (default: A4 for SI runs, Letter for English runs)")
+      ->type_name("a4|letter")
+      ->check(CLI::IsMember({"a4", "letter"}, CLI::ignore_case).description(""));
   run->add_option("--csv", given->single.csvFolder, "Also write the result tables as CSV files")
       ->type_name("FOLDER");
   addBatchOptions(*run, given->batch, false);
@@ -173,7 +181,8 @@ void addRunCommand(CLI::App& app, Console& console) {
       "FOLDER resolve relative to the current folder.\n"
       "--html: one self-contained page of inline SVG, nothing fetched from the network,\n"
       "with print styles for A4 and Letter.\n"
-      "--pdf: needs Chromium (Debian: apt-get install chromium).\n"
+      "--pdf: needs Chromium (Debian: apt-get install chromium); printed on A4 for SI runs\n"
+      "and on Letter for English runs, or on the paper --paper names.\n"
       "--csv: summary.csv, capacity.csv, load_settlement.csv, load_distribution.csv,\n"
       "tz_curves.csv and tip_curve.csv, with the units in the column names.\n"
       "--settlement: in for English runs, mm for SI; --settlement 10,25 --settlement 50.\n"
@@ -183,7 +192,7 @@ void addRunCommand(CLI::App& app, Console& console) {
       "\n"
       "With several DIRs, --jobs or --summary the folders run as a batch, as 'torva batch'\n"
       "runs them: each as a single run reads it (a names.dat may not ask for its file\n"
-      "names on the console); --html, --pdf and --csv take a single DIR.\n") +
+      "names on the console); --html, --pdf, --paper and --csv take a single DIR.\n") +
       kBatchOptionsHelp + kBatchExitHelp);
   run->callback([given, &console] {
     const bool batch = given->folders.size() > 1 || given->batch.jobs != 0 || !given->batch.summaryPath.empty();
@@ -194,8 +203,8 @@ void addRunCommand(CLI::App& app, Console& console) {
       return;
     }
     const RunRequest& single = given->single;
-    if (!single.htmlPath.empty() || !single.pdfPath.empty() || !single.csvFolder.empty()) {
-      console.err << "torva: --html, --pdf and --csv take a single DIR without --jobs and --summary "
+    if (!single.htmlPath.empty() || !single.pdfPath.empty() || !single.paper.empty() || !single.csvFolder.empty()) {
+      console.err << "torva: --html, --pdf, --paper and --csv take a single DIR without --jobs and --summary "
                      "(see 'torva run --help')\n";
       console.status = kUsageError;
       return;

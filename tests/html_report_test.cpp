@@ -400,6 +400,33 @@ TEST(HtmlReport, PdfWithoutChromiumSaysHowToInstallIt) {
   EXPECT_FALSE(folder.has("page.pdf"));
 }
 
+TEST(HtmlReport, PdfPaperFollowsTheUnitsUnlessChosen) {
+  // Chromium prints on Letter unless told: SI runs print on A4, English runs on Letter, and
+  // --paper chooses (in any case of letters).
+  const std::string chromium = "command -v chromium >/dev/null || command -v chromium-browser >/dev/null || "
+                               "command -v google-chrome >/dev/null";
+  if (std::system(chromium.c_str()) != 0 || std::system("command -v pdfinfo >/dev/null") != 0)
+    GTEST_SKIP() << "needs Chromium and pdfinfo";
+  struct Case {
+    const char* example;
+    const char* paper;   // the --paper argument, empty for none
+    const char* size;    // as pdfinfo gives it
+  };
+  for (const Case& c : {Case{"si-pipe", "", "594.96 x 841.92 pts (A4)"},
+                        Case{"english-pipe", "", "612 x 792 pts (letter)"},
+                        Case{"si-pipe", "Letter", "612 x 792 pts (letter)"}}) {
+    TempFolder folder;
+    folder.copyExample(c.example);
+    const std::string paper = *c.paper ? std::string(" --paper ") + c.paper : std::string();
+    const testing::CliOutcome run = testing::runCli("run " + testing::shellQuoted(folder.path()) + " --pdf " +
+                                                    testing::shellQuoted(folder / "page.pdf") + paper);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const testing::CliOutcome info = testing::runShell("pdfinfo " + testing::shellQuoted(folder / "page.pdf"));
+    EXPECT_NE(info.out.find(c.size), std::string::npos)
+        << c.example << " " << c.paper << "\n" << info.out;
+  }
+}
+
 TEST(Help, DocumentsEveryOption) {
   TempFolder capture;
   const std::string cmd = "'" + std::string(TORVA_CLI_PATH) + "' --help > '" +
@@ -407,7 +434,7 @@ TEST(Help, DocumentsEveryOption) {
                           "' run --help >> '" + (capture / "out").string() + "' 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   const std::string help = capture.read("out");
-  for (const char* word : {"run [OPTIONS] [DIR...]", "check", "--html FILE", "--pdf FILE", "--csv FOLDER",
+  for (const char* word : {"run [OPTIONS] [DIR...]", "check", "--html FILE", "--pdf FILE", "--paper a4|letter", "--csv FOLDER",
                            "--settlement S", "--help", "--version", "summary.csv", "capacity.csv",
                            "load_settlement.csv",
                            "load_distribution.csv", "tz_curves.csv", "Exit status"})
