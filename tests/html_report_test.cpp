@@ -190,6 +190,16 @@ TEST(SvgChart, LastTickValueFitsInsideTheChart) {
   }
 }
 
+TEST(SvgChart, ColourAndDashTogetherDifferForEightyFourCurves) {
+  // Markers are thinned out along long curves and drawn small: colour and dash alone must tell
+  // the curves of a crowded chart (the t-z curves of 15 layers) apart.
+  for (int a = 0; a < 84; ++a)
+    for (int b = a + 1; b < 84; ++b) {
+      const formats::LineStyle x = formats::lineStyle(a), y = formats::lineStyle(b);
+      EXPECT_TRUE(std::string(x.colour) != y.colour || std::string(x.dash) != y.dash) << a << " " << b;
+    }
+}
+
 TEST(SvgChart, WrappedTextFitsItsWidth) {
   const std::string text = "UNIV. OF WESTERN AUSTRALIA (UWA) METHOD with a long tail of words";
   for (double width : {60.0, 120.0, 400.0}) {

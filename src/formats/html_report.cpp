@@ -112,7 +112,8 @@ std::string methodChart(const AnalysisResults& r, const MethodCurves& m, const A
   c.plotHeight = 260;
   ChartSeries skin{"Skin friction", {}, "", 0};
   ChartSeries tip{r.tension ? "Self weight" : "End bearing", {}, "", 1};
-  ChartSeries total{capacityWord(r), {}, "", 6};
+  // Black and solid, as the capacity reads first: colour 42 mod 12 = 6, dash 42 mod 7 = 0.
+  ChartSeries total{capacityWord(r), {}, "", 42};
   for (const CapacityPoint& p : m.points) {
     skin.points.push_back({p.skinFriction, p.verticalDepth});
     tip.points.push_back({p.tipResistance, p.verticalDepth});

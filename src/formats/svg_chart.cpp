@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "formats/csv_export.hpp"
 
@@ -10,12 +11,15 @@ namespace torva::formats {
 namespace {
 
 // Twelve colours that stay apart on screen (the colour-blind safe set of Okabe and Ito, then
-// Tol's darker ones), six dash patterns and eight markers: styles k and j differ in at least
-// one of them for k != j below 24.
-constexpr const char* kColours[12] = {"#0072B2", "#D55E00", "#009E73", "#CC79A7",
-                                      "#E69F00", "#56B4E9", "#000000", "#882255",
-                                      "#999933", "#332288", "#44AA99", "#AA4499"};
-constexpr const char* kDashes[6] = {"", "7 3", "2 2.5", "9 3 2 3", "4 2", "12 2 2 2 2 2"};
+// Tol's darker ones), seven dash patterns and eight markers. Twelve and seven have no common
+// factor, so no two of the first 84 styles share both colour and dash (with six dashes the
+// two cycles met again at 12: a chart of 15 curves drew curves 13 to 15 as 1 to 3).
+constexpr const char* kColours[] = {"#0072B2", "#D55E00", "#009E73", "#CC79A7",
+                                    "#E69F00", "#56B4E9", "#000000", "#882255",
+                                    "#999933", "#332288", "#44AA99", "#AA4499"};
+constexpr const char* kDashes[] = {"", "7 3", "2 2.5", "9 3 2 3", "4 2", "12 2 2 2 2 2", "14 5"};
+constexpr int kColourCount = static_cast<int>(std::size(kColours));
+constexpr int kDashCount = static_cast<int>(std::size(kDashes));
 
 constexpr double kLeft = 62;        // room for the y tick values and label
 constexpr double kRightMargin = 14;   // at least; more when the last x tick value needs it
@@ -132,7 +136,7 @@ std::vector<std::string> wrapText(const std::string& s, double fontSize, double 
 
 LineStyle lineStyle(int k) {
   k = std::max(k, 0);
-  return {kColours[k % 12], kDashes[k % 6], k % 8};
+  return {kColours[k % kColourCount], kDashes[k % kDashCount], k % 8};
 }
 
 std::string markerSvg(int shape, double x, double y, const char* colour) {
