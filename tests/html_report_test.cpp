@@ -288,6 +288,30 @@ TEST(HtmlReport, PlugMarkOnlyOnEndBearing) {
   }
 }
 
+TEST(HtmlReport, SummaryRowsByMethodNumberAndRunInWords) {
+  AnalysisResults r = handResults();
+  std::rotate(r.methods.begin(), r.methods.begin() + 2, r.methods.end());   // 4, 1, 3: as an SI report
+  const std::string page = formats::htmlReport(r);
+  const std::size_t one = page.find("<td class=\"num\">1</td>"), three = page.find("<td class=\"num\">3</td>"),
+                    four = page.find("<td class=\"num\">4</td>");
+  ASSERT_NE(four, std::string::npos);
+  EXPECT_LT(one, three);
+  EXPECT_LT(three, four);
+  EXPECT_NE(page.find("<span title=\"Method 4: API RP-2A (2010)\">API RP 2A</span>", three), std::string::npos);
+
+  struct Case {
+    int code;
+    std::string reason, shown;
+  };
+  for (const Case& c : {Case{0, "", "complete"},
+                        Case{1, "TOO MANY POINTS", "stopped early: TOO MANY POINTS"},
+                        Case{1, "", "stopped early: completion code 1"}}) {
+    r.completionCode = c.code;
+    r.stopReason = c.reason;
+    EXPECT_NE(formats::htmlReport(r).find("<tr><th>Run</th><td>" + c.shown + "</td></tr>"), std::string::npos) << c.shown;
+  }
+}
+
 TEST(HtmlReport, StoppedRunShowsItsReasonFirst) {
   AnalysisResults r = handResults();
   r.completionCode = 1;

@@ -175,5 +175,20 @@ TEST(Summary, StoppedRunWritesItsCompletionCodeInOneRow) {
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 2) << csv;
 }
 
+TEST(Summary, MethodsInTheOrderOfTheirNumbers) {
+  // The SI report prints the General method first; the summary and summary.csv go by number.
+  const AnalysisResults r = runExample("offshore-si");
+  ASSERT_EQ(r.methods.size(), 9u);
+  ASSERT_EQ(r.methods.front().designMethod, 5);
+  const formats::RunSummary s = formats::summarize(r, {});
+  const auto rows = formats::summaryCsvRows(s);
+  ASSERT_EQ(s.methods.size(), 9u);
+  ASSERT_EQ(rows.size(), 9u);
+  for (int k = 0; k < 9; ++k) {
+    EXPECT_EQ(s.methods[k].designMethod, k + 1);
+    EXPECT_EQ(rows[k][0], std::to_string(k + 1));
+  }
+}
+
 }  // namespace
 }  // namespace torva

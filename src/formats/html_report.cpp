@@ -223,7 +223,9 @@ std::string htmlReport(const AnalysisResults& r, const HtmlOptions& options) {
                   : r.units.unitSystem == 2 ? "SI (m, mm, kN, kPa)"
                                             : "not read");
   row(o, "Loading", r.tension ? "tension" : "compression");
-  row(o, "Completion code", std::to_string(r.completionCode));
+  row(o, "Run", r.completionCode == 0 ? std::string("complete")
+                : "stopped early: " + (r.stopReason.empty() ? "completion code " + std::to_string(r.completionCode)
+                                                            : r.stopReason));
   o += "</table>\n";
 
   o += summarySection(r, s, options);

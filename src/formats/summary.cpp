@@ -71,6 +71,9 @@ RunSummary summarize(const AnalysisResults& r, const std::vector<double>& settle
     }
     s.methods.push_back(std::move(ms));
   }
+  // The report's order puts the General method first in SI runs; a table reads by the number.
+  std::stable_sort(s.methods.begin(), s.methods.end(),
+                   [](const MethodSummary& a, const MethodSummary& b) { return a.designMethod < b.designMethod; });
   return s;
 }
 

@@ -46,7 +46,7 @@ struct RunSummary {
   int loadTransferMethod = 0;
   bool settlementPerformed = false;
   std::vector<double> settlements;     // as asked, in / mm
-  std::vector<MethodSummary> methods;  // the computed methods, in the report order
+  std::vector<MethodSummary> methods;  // the computed methods, by their number in the input
 };
 
 // `settlements` are in inches for an English run and millimetres for an SI run.

@@ -55,12 +55,13 @@ std::string summarySection(const AnalysisResults& r, const RunSummary& s, const 
       o += "<th>Head load at<br>" + escapeHtml(fixedText(asked, asked == std::floor(asked) ? 0 : 2)) + " " +
            escapeHtml(u.movement) + " (" + escapeHtml(u.force) + ")</th>";
   o += "</tr></thead>\n<tbody>\n";
-  for (std::size_t k = 0; k < s.methods.size(); ++k) {
-    const MethodSummary& m = s.methods[k];
-    const MethodCurves& curves = r.methods[k];
+  for (const MethodSummary& m : s.methods) {
+    const MethodCurves* curves = &r.methods.front();
+    for (const MethodCurves& c : r.methods)
+      if (c.designMethod == m.designMethod) curves = &c;
     o += std::string("<tr") + (m.loadTransferMethod ? " class=\"load-transfer\"" : "") + ">";
     o += "<td class=\"num\">" + std::to_string(m.designMethod) + "</td>";
-    o += "<td class=\"method\"><span title=\"" + escapeHtml(methodTooltip(curves)) + "\">" +
+    o += "<td class=\"method\"><span title=\"" + escapeHtml(methodTooltip(*curves)) + "\">" +
          escapeHtml(m.shortName) + "</span>";
     if (m.loadTransferMethod) o += " <span class=\"badge\" title=\"The method for unit load transfers\">load transfer</span>";
     if (!m.selected) o += " <span class=\"unselected\" title=\"Computed but not selected: the report has no table of it\">(not selected)</span>";
