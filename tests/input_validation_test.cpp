@@ -174,6 +174,36 @@ TEST(InputValidation, ValuesTheDataModelAllowsKeepRunning) {
   }
 }
 
+TEST(InputValidation, MessagesOfValuesFromNoFileNameNoFile) {
+  struct Case {
+    std::string file;
+    int line;
+    std::string field;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"pipe24.inp", 4, "UnitSystem", "pipe24.inp:4: UnitSystem: expected 1 or 2"},
+      {"pipe24.inp", 0, "UnitSystem", "pipe24.inp: UnitSystem: expected 1 or 2"},
+      {"names.dat", 0, "", "names.dat: expected 1 or 2"},
+      {"", 0, "UnitSystem", "UnitSystem: expected 1 or 2"},
+      {"", 4, "UnitSystem", "line 4: UnitSystem: expected 1 or 2"},   // text read under no name
+      {"", 0, "", "expected 1 or 2"},
+  };
+  for (const Case& c : cases) {
+    const InputError e{c.file, c.line, c.field, "expected 1 or 2"};
+    EXPECT_EQ(e.describe(), c.expected);
+    EXPECT_EQ((InputProblem{c.file, c.line, c.field, "", "expected 1 or 2"}.describe()), c.expected);
+  }
+  // Text read under no name keeps its lines.
+  std::string text = EditedExample({{4, "3 5 10 0"}}).input;
+  try {
+    readInput(text, "");
+    FAIL() << "a unit system of 3 was read";
+  } catch (const InputError& e) {
+    EXPECT_STREQ(e.what(), "line 4: UnitSystem: expected 1 (English) or 2 (SI), found 3");
+  }
+}
+
 TEST(InputValidation, StructuredValuesGetTheReadersWordsWithoutLines) {
   AnalysisInput in;
   in.unitSystem = 3;
@@ -182,12 +212,13 @@ TEST(InputValidation, StructuredValuesGetTheReadersWordsWithoutLines) {
   in.pile.outsideDiameter = std::numeric_limits<double>::quiet_NaN();
   std::vector<std::string> lines;
   for (const InputProblem& p : validateInput(in, CptData{})) lines.push_back(p.describe());
+  // No file: no file name, and no colon left in its place.
   const std::vector<std::string> expected = {
-      ": UnitSystem: expected 1 (English) or 2 (SI), found 3",
-      ": printInterval: expected at least 1, found 0",
-      ": number of soil rows: expected at least 2, found 1",
-      ": outsideDiameter: expected a finite number, found nan",
-      ": lengthIncrement: expected a positive length, found 0",
+      "UnitSystem: expected 1 (English) or 2 (SI), found 3",
+      "printInterval: expected at least 1, found 0",
+      "number of soil rows: expected at least 2, found 1",
+      "outsideDiameter: expected a finite number, found nan",
+      "lengthIncrement: expected a positive length, found 0",
   };
   EXPECT_EQ(lines, expected);
 
@@ -195,6 +226,11 @@ TEST(InputValidation, StructuredValuesGetTheReadersWordsWithoutLines) {
   const InputRun run = runInput(in, CptData{}, RunOptions{}, RunFiles{"v", "study.inp", "o", "p", ""});
   EXPECT_EQ(run.completionCode, kInputError);
   EXPECT_NE(run.report.find("study.inp: UnitSystem: expected 1 (English) or 2 (SI), found 3"), std::string::npos);
+  // Without one it names none, in the report and in what it throws.
+  const InputRun unnamed = runInput(in, CptData{}, RunOptions{});
+  EXPECT_EQ(unnamed.completionCode, kInputError);
+  EXPECT_NE(unnamed.report.find("\nUnitSystem: expected 1 (English) or 2 (SI), found 3\n"), std::string::npos);
+  EXPECT_EQ(unnamed.report.find(": UnitSystem"), std::string::npos);
 
   // Setting a field forgets its line; the others keep theirs.
   EditedExample example({});

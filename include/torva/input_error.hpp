@@ -20,15 +20,22 @@ class TORVA_API InputError : public std::runtime_error {
 
   std::string describe() const { return what(); }
 
-  // "file:line: field: message"; the line is left out when 0, the field when empty.
+  // "file:line: field: message"; the line is left out when 0, the field when empty. Values
+  // built in code come from no file: "line 3: field: message", or "field: message" without a
+  // line, rather than a message that starts with a colon.
   static std::string describe(const std::string& file, int line, const std::string& field,
                               const std::string& message) {
-    std::string s = file;
-    if (line > 0) {
-      s += ':';
-      s += std::to_string(line);
+    std::string s;
+    if (!file.empty()) {
+      s = file;
+      if (line > 0) {
+        s += ':';
+        s += std::to_string(line);
+      }
+      s += ": ";
+    } else if (line > 0) {
+      s = "line " + std::to_string(line) + ": ";
     }
-    s += ": ";
     if (!field.empty()) {
       s += field;
       s += ": ";

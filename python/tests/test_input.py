@@ -152,6 +152,21 @@ def test_values_outside_the_data_model_raise_with_the_check_words():
     assert ran.value.result.completion_code == 2
 
 
+def test_an_input_from_no_file_gives_messages_that_name_no_file():
+    inp = torva.AnalysisInput()
+    assert inp.problems() == [
+        "UnitSystem: expected 1 (English) or 2 (SI), found 0",
+        "number of soil rows: expected at least 2, found 0",
+        "lengthIncrement: expected a positive length, found 0",
+    ]
+    with pytest.raises(ValueError) as checked:
+        inp.check()
+    assert str(checked.value).splitlines() == inp.problems()
+    with pytest.raises(torva.InputError) as ran:
+        torva.run(inp)
+    assert str(ran.value) == inp.problems()[0]
+
+
 @pytest.mark.parametrize("line, text, words", [
     (5, "0.0 0.0 24.0 23.0 abc 62.0 2.0", ":5: "),
     (4, "1 five 10 0", ":4: "),
