@@ -304,11 +304,18 @@ TEST(AnalysisInputFields, UnknownFieldsAndWrongValuesAreRefused) {
       {"areaTable[0].area", 1.0, "the input has 0 area rows"},
       {"methods.methodOn[9]", 1, "methodOn[0] to methodOn[8]"},
       {"unitSystem.x", 1, "'unitSystem' has no fields"},
-      {"pile.pileType", 1.5, "pile.pileType: expected an integer, found 1.5"},
+      // The value as the reader quotes a token: its shortest text, in quotes, cut at 40 characters.
+      {"pile.pileType", 1.5, "pile.pileType: expected an integer, found '1.5'"},
       {"pile.pileType", std::string("1.0"), "pile.pileType: expected an integer, found '1.0'"},
       {"pile.totalLength", std::string("ten"), "pile.totalLength: expected a real number, found 'ten'"},
-      {"titles.title", 3.0, "titles.title: expected text, found 3"},
+      {"titles.title", 3.0, "titles.title: expected text, found '3'"},
+      {"titles.designer", 7, "titles.designer: expected text, found '7'"},
       {"pile.pileType", 1e10, "expected an integer"},
+      {"pile.pileType", 1e10, "pile.pileType: expected an integer, found '1e+10'"},
+      {"methods.methodOn[3]", 1e-7, "methods.methodOn[3]: expected an integer, found '1e-07'"},
+      {"output.printInterval", 0.1, "output.printInterval: expected an integer, found '0.1'"},
+      {"pile.totalLength", std::string(50, '7') + "x",
+       "pile.totalLength: expected a real number, found '" + std::string(40, '7') + "...'"},
   };
   for (const Case& c : cases) {
     try {

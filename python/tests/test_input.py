@@ -137,6 +137,41 @@ def test_bad_edits_raise(edit, error, words):
         edit(inp)
 
 
+@pytest.mark.parametrize("attribute, dotted, value, line, token", [
+    ("unit_system", "unitSystem", 1.5, 4, 0),
+    ("output.print_interval", "output.printInterval", 0.1, 4, 1),
+    ("methods.method_on[2]", "methods.methodOn[2]", 1e-7, 8, 2),
+    ("pile.elastic_modulus", "pile.elasticModulus", "abc", 5, 4),
+])
+def test_a_value_of_the_wrong_kind_is_refused_in_the_words_of_the_reader(tmp_path, attribute, dotted, value,
+                                                                         line, token):
+    """Assigned, the value is named by the field's dotted name; read from a file, by its place in
+    the file. What was expected and what was found read the same."""
+    inp, _ = read_example("english-pipe")
+    *groups, last = attribute.split(".")
+    target = inp
+    for group in groups:
+        target = getattr(target, group)
+    with pytest.raises(ValueError) as assigned:
+        if last.endswith("]"):
+            name, index = last[:-1].split("[")
+            getattr(target, name)[int(index)] = value
+        else:
+            setattr(target, last, value)
+    words = str(assigned.value)
+    assert words.startswith(dotted + ": expected ")
+
+    path = tmp_path / "bad.inp"
+    lines = files_of("english-pipe")[0].read_text().splitlines()
+    tokens = lines[line - 1].split()
+    tokens[token] = repr(value) if isinstance(value, float) else value
+    lines[line - 1] = " ".join(tokens)
+    path.write_text("\n".join(lines) + "\n")
+    with pytest.raises(torva.InputError) as read:
+        torva.read_input(path)
+    assert str(read.value).endswith(": " + words[len(dotted) + 2:])
+
+
 def test_values_outside_the_data_model_raise_with_the_check_words():
     inp, cpt = read_example("english-pipe")
     assert inp.check(cpt) is inp and inp.problems(cpt) == []

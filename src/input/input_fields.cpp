@@ -6,6 +6,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "input/input_rules.hpp"
 #include "input/list_reader.hpp"
 #include "torva/input.hpp"
 
@@ -178,12 +179,16 @@ Target locate(AnalysisInput& in, std::string_view name) {
                 "verificationDepths, load and areaTable");
 }
 
+// Worded as the reader words a token it cannot take, a number in the shortest text that reads
+// back to it ('1.5'). The field keeps the dotted name the caller gave: "soil[2].depth" is the
+// row the caller indexed, where the reader's "soil row 3 depth" counts from 1.
 std::string typeError(std::string_view name, const char* expected, const FieldValue& found) {
   std::string what = std::visit(
       [](const auto& v) -> std::string {
         using V = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<V, std::string>) return "'" + v + "'";
-        else return std::to_string(v);
+        if constexpr (std::is_same_v<V, std::string>) return quotedToken(v);
+        else if constexpr (std::is_same_v<V, double>) return quotedToken(numberText(v));
+        else return quotedToken(std::to_string(v));
       },
       found);
   return std::string(name) + ": expected " + expected + ", found " + what;

@@ -13,6 +13,13 @@ std::string numberText(double v) {
   return ec == std::errc() ? std::string(buf, end) : std::string("?");
 }
 
+std::string quotedToken(std::string_view token) {
+  constexpr std::size_t kShown = 40;
+  std::string s(token.substr(0, kShown));
+  if (token.size() > kShown) s += "...";
+  return "'" + s + "'";
+}
+
 std::string titleProblem(const std::string& text) {
   if (text.find_first_of("\r\n") != std::string::npos) return "expected one line of text, found a line break";
   if (text.size() > static_cast<std::size_t>(kTitleWidth))

@@ -3,6 +3,7 @@
 // Each returns the message of the problem ("expected ..., found ..."), empty when there is none.
 
 #include <string>
+#include <string_view>
 
 namespace torva {
 
@@ -10,6 +11,9 @@ inline constexpr int kTitleWidth = 72;   // characters of a title line that are 
 
 // The shortest text that reads back as the value (independent of the host's locale).
 std::string numberText(double v);
+// A value as messages show what they found: in quotes, cut short so that a line of rubbish
+// does not flood the report.
+std::string quotedToken(std::string_view token);
 
 // A title is one line of at most kTitleWidth characters: a carriage return inside a title line
 // of a file counts as a line break too (the text could not be written back as one line).

@@ -6,20 +6,14 @@
 #include <cstdint>
 #include <limits>
 
+#include "input/input_rules.hpp"
+
 namespace torva {
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool endsToken(char c) { return isBlank(c) || c == ',' || c == '/'; }
-
-// Shortened copy of a token for a message, so a line of rubbish does not flood the report.
-std::string quoted(std::string_view token) {
-  constexpr std::size_t kShown = 40;
-  std::string s(token.substr(0, kShown));
-  if (token.size() > kShown) s += "...";
-  return "'" + s + "'";
-}
 
 std::string expectedWhat(const ListField& f) {
   return f.integer ? "expected an integer" : "expected a real number";
@@ -218,11 +212,11 @@ void ListReader::readRecord(std::vector<ListField>& fields) {
     f.line = line;
     if (f.integer) {
       int v = 0;
-      if (!parseListInteger(token, v)) fail(line, f.name, "expected an integer, found " + quoted(token));
+      if (!parseListInteger(token, v)) fail(line, f.name, "expected an integer, found " + quotedToken(token));
       *f.integer = v;
     } else {
       double v = 0;
-      if (!parseListReal(token, v)) fail(line, f.name, "expected a real number, found " + quoted(token));
+      if (!parseListReal(token, v)) fail(line, f.name, "expected a real number, found " + quotedToken(token));
       *f.real = v;
     }
     f.given = true;
@@ -289,7 +283,7 @@ void ListReader::readRecord(std::vector<ListField>& fields) {
       else if (count < 1000000000) count = count * 10 + (d - '0');
     }
     if (!countOk || count < 1) {
-      fail(line, f.name, "expected a positive repeat count, found " + quoted(token));
+      fail(line, f.name, "expected a positive repeat count, found " + quotedToken(token));
     }
     repeatValue = token.substr(star + 1);
     repeatLine = line;
