@@ -1,5 +1,6 @@
 #include "model/fortran_format.hpp"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -45,6 +46,12 @@ void appendRight(Out& out, const char* body, int length, int width) {
   out.append(body, static_cast<std::size_t>(length));
 }
 
+// The same into a line under construction, in one step.
+void appendRight(LineText& out, const char* body, int length, int width) {
+  if (length > width) return appendStars(out, width);
+  out.appendRight(body, static_cast<std::size_t>(length), static_cast<std::size_t>(width));
+}
+
 // NaN and infinities print as the Fortran run-time prints them: "NaN", "Inf" or "Infinity",
 // right-aligned, asterisks when even the short form does not fit.
 template <typename Out>
@@ -60,22 +67,44 @@ void appendNonFinite(Out& out, double value, int width) {
 // integer is the exact value's whenever `scaled` lies clearly away from a tie (more than four
 // units in its last place, well beyond that one rounding); near a tie only the exact binary value
 // can decide, and the caller falls back to std::to_chars.
+// `scaled` is never negative, so truncation is the floor (and cheaper than a call to floor).
 bool roundScaled(double scaled, std::uint64_t& rounded) {
   if (!(scaled < 1e16)) return false;
-  const double whole = std::floor(scaled);
-  const double fraction = scaled - whole;
+  const std::uint64_t whole = static_cast<std::uint64_t>(scaled);
+  const double fraction = scaled - static_cast<double>(whole);   // exact below 2^53
   if (std::fabs(fraction - 0.5) <= scaled * 0x1p-50) return false;
-  rounded = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  rounded = whole + (fraction > 0.5 ? 1 : 0);
   return true;
 }
 
+// "00" to "99", for writing digits two at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int k = 0; k < 100; ++k) {
+    pairs[2 * k] = static_cast<char>('0' + k / 10);
+    pairs[2 * k + 1] = static_cast<char>('0' + k % 10);
+  }
+  return pairs;
+}();
+
 // Writes `count` digits of n, zero-filled on the left, and returns the end.
 char* writeDigits(char* at, std::uint64_t n, int count) {
-  for (int k = count - 1; k >= 0; --k) {
-    at[k] = static_cast<char>('0' + n % 10);
-    n /= 10;
+  int k = count;
+  while (k >= 2) {
+    k -= 2;
+    std::memcpy(at + k, &kDigitPairs[2 * (n % 100)], 2);
+    n /= 100;
   }
+  if (k == 1) at[0] = static_cast<char>('0' + n % 10);
   return at + count;
+}
+
+// floor(log2(x)) of a positive finite x: its binary exponent, read from the bits when x is normal.
+int binaryExponent(double x) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  return biased != 0 ? biased - 1023 : std::ilogb(x);
 }
 
 // The digits of |value| to `decimals` places, "I.FFF", into buf (one byte to spare after bufEnd
@@ -104,7 +133,7 @@ char* fixedDigits(char* buf, char* bufEnd, double magnitude, int decimals) {
 char* significantDigits(char* at, double magnitude, int decimals, int& exponent) {
   if (decimals >= 1 && decimals <= kFastDigits) {
     // floor(log10) estimated from the binary exponent, corrected below when one off.
-    int decade = (std::ilogb(magnitude) * 1233) >> 12;
+    int decade = (binaryExponent(magnitude) * 1233) >> 12;
     for (int attempt = 0; attempt < 3; ++attempt) {
       const int shift = decimals - 1 - decade;
       if (shift > 22 || shift < -22) break;

@@ -30,6 +30,21 @@ class LineText {
  public:
   void append(std::size_t count, char c) { std::memset(grow(count), c, count); }
   void append(const char* text, std::size_t count) { std::memcpy(grow(count), text, count); }
+  // The text right-aligned in a field of `width` (at least its length) blanks. Fields are
+  // narrow: their blanks are laid down as one fixed-size block when the line has room for it.
+  void appendRight(const char* text, std::size_t count, std::size_t width) {
+    static constexpr char kBlanks[] = "                                ";
+    constexpr std::size_t kBlock = sizeof kBlanks - 1;
+    if (width <= kBlock && spilled_.empty() && size_ + kBlock <= inline_.size()) {
+      char* at = inline_.data() + size_;
+      std::memcpy(at, kBlanks, kBlock);
+      std::memcpy(at + (width - count), text, count);
+      size_ += width;
+      return;
+    }
+    append(width - count, ' ');
+    append(text, count);
+  }
   std::string_view view() const {
     return spilled_.empty() ? std::string_view(inline_.data(), size_) : std::string_view(spilled_);
   }
