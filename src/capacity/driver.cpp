@@ -1,5 +1,6 @@
 #include "capacity/driver.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -105,6 +106,21 @@ void stopForTooManyPoints(AnalysisContext& ctx) {
   ctx.completionCode = 1;
 }
 
+// Room for what the run still writes, estimated on the high side from the sizes of the run (the
+// method tables, the t-z listings of the verification depths, the pile nodes), so that neither
+// text is copied as it grows. A low estimate costs one copy, no more.
+void reserveOutputText(AnalysisContext& ctx) {
+  constexpr std::size_t kBytesPerLine = 70;
+  const std::size_t blocks = 10;
+  const std::size_t rows = static_cast<std::size_t>(std::max(ctx.capacity.printCount, 0));
+  const std::size_t depths = static_cast<std::size_t>(std::max(ctx.verification.count, 0));
+  const std::size_t segments = static_cast<std::size_t>(std::max(ctx.grid.segmentCount, 0));
+  const std::size_t reportLines = 300 + blocks * (rows + 12) + 12 * depths + segments;
+  const std::size_t plotLines = 200 + blocks * (rows + 4) + 8 * depths + 2 * segments;
+  ctx.report.reserve(ctx.report.text().size() + kBytesPerLine * reportLines);
+  ctx.plot.reserve(ctx.plot.text().size() + kBytesPerLine * plotLines);
+}
+
 bool firstPass(AnalysisContext& ctx) {
   ctx.grid.passNumber = 1;
   fillSegments(ctx);
@@ -124,6 +140,7 @@ bool firstPass(AnalysisContext& ctx) {
 
   rebuildPointDepths(ctx);
   ctx.capacity.printCount = printedPoints(pointCount, ctx.output.printInterval).count;
+  reserveOutputText(ctx);
   writePlotHeader(ctx, plotBlockCount(ctx), ctx.capacity.printCount);
 
   generalMethod(ctx);

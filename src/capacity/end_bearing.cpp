@@ -80,39 +80,59 @@ double ngiBearing(const AnalysisContext& ctx, double qc, double stress) {
   return 0.7 * qc / (1 + 3 * dr * dr);
 }
 
-double icpBearing(const AnalysisContext& ctx, double qc) {
-  const double dmm = ctx.english() ? 25.4 * ctx.pile.outsideDiameter : ctx.pile.outsideDiameter;
-  double q;
-  if (ctx.pile.enhancedEndInsideDiameter >= 1e-4) {
-    q = (0.5 - 0.25 * std::log10(dmm / 36.0)) * qc;
-    if (dmm > 900) q = std::max(q, 0.15 * qc);
-    if (ctx.pile.plugCondition == 2) q = qc;
-  } else {
-    q = (1.0 - 0.5 * std::log10(dmm / 36.0)) * qc;
-    if (dmm > 900) q = std::max(q, 0.3 * qc);
+// The parts of the ICP/MTD, FUGRO and UWA rules that depend on the pile alone, worked out once
+// per call rather than once per segment (the same expressions, so the same values to the bit).
+struct PileBearingTerms {
+  double icpFactor = 0;     // q / qc of ICP/MTD before its floors
+  double icpFloor = 0;      // the floor on q / qc for large piles, 0 for none
+  bool icpUnplugged = false;
+  double fugroAreaTerm = 0;
+  double uwaFactor = 0;     // q / qc of UWA before its floor
+  double uwaFloor = 0;
+};
+
+PileBearingTerms pileBearingTerms(const AnalysisContext& ctx, int code) {
+  PileBearingTerms t;
+  const PileProperties& pile = ctx.pile;
+  const double ide = pile.enhancedEndInsideDiameter;
+  if (code == kCodeIcp) {
+    const double dmm = ctx.english() ? 25.4 * pile.outsideDiameter : pile.outsideDiameter;
+    if (ide >= 1e-4) {
+      t.icpFactor = 0.5 - 0.25 * std::log10(dmm / 36.0);
+      t.icpFloor = dmm > 900 ? 0.15 : 0;
+      t.icpUnplugged = pile.plugCondition == 2;
+    } else {
+      t.icpFactor = 1.0 - 0.5 * std::log10(dmm / 36.0);
+      t.icpFloor = dmm > 900 ? 0.3 : 0;
+    }
+  } else if (code == kCodeFugro) {
+    const double ratio = ide / pile.outsideDiameter;
+    t.fugroAreaTerm = std::pow(1.0 - ratio * ratio, 0.25);
+  } else if (code == kCodeUwa) {
+    const double innerMetres = ctx.english() ? ide * 0.0254 : ide / 1000.0;
+    const double ffr = std::min(1.0, std::pow(innerMetres / 1.5, 0.2));
+    const double ratio = ide / pile.outsideDiameter;
+    const double are = 1.0 - ffr * ratio * ratio;
+    t.uwaFactor = 0.15 + 0.45 * are;
+    t.uwaFloor = ide < 1e-4 || pile.plugCondition == 1 ? 0.3 : 0.15;
   }
+  return t;
+}
+
+double icpBearing(const PileBearingTerms& t, double qc) {
+  double q = t.icpFactor * qc;
+  if (t.icpFloor > 0) q = std::max(q, t.icpFloor * qc);
+  if (t.icpUnplugged) q = qc;
   return q;
 }
 
-double fugroBearing(const AnalysisContext& ctx, double qc) {
+double fugroBearing(const AnalysisContext& ctx, const PileBearingTerms& t, double qc) {
   const double pa = atmosphere(ctx);
-  const double ratio = ctx.pile.enhancedEndInsideDiameter / ctx.pile.outsideDiameter;
-  return 8.5 * pa * std::sqrt(qc / pa) * std::pow(1.0 - ratio * ratio, 0.25);
+  return 8.5 * pa * std::sqrt(qc / pa) * t.fugroAreaTerm;
 }
 
-double uwaBearing(const AnalysisContext& ctx, double qc) {
-  const double ide = ctx.pile.enhancedEndInsideDiameter;
-  const double innerMetres = ctx.english() ? ide * 0.0254 : ide / 1000.0;
-  const double ffr = std::min(1.0, std::pow(innerMetres / 1.5, 0.2));
-  const double ratio = ide / ctx.pile.outsideDiameter;
-  const double are = 1.0 - ffr * ratio * ratio;
-  double q = qc * (0.15 + 0.45 * are);
-  if (ide < 1e-4 || ctx.pile.plugCondition == 1) {
-    q = std::max(q, 0.3 * qc);
-  } else {
-    q = std::max(q, 0.15 * qc);
-  }
-  return q;
+double uwaBearing(const PileBearingTerms& t, double qc) {
+  return std::max(qc * t.uwaFactor, t.uwaFloor * qc);
 }
 
 // Clay and silt: 9 su, or the cone rules of ICP/MTD, FUGRO and UWA.
@@ -169,6 +189,7 @@ void unitEndBearingAtBoundaries(AnalysisContext& ctx, int code) {
   ctx.capacity.usaceCapStress = 0;
   ctx.capacity.usaceStress2 = 0;
   ctx.capacity.usaceStress3 = 0;
+  const PileBearingTerms terms = pileBearingTerms(ctx, code);
 
   for (int i = 1; i <= n; ++i) {
     Segment& s = ctx.grid.segments[i];
@@ -190,19 +211,19 @@ void unitEndBearingAtBoundaries(AnalysisContext& ctx, int code) {
         }
         case kCodeIcp: {
           const double qc = coneResistanceForTip(ctx, i);
-          const double v = limitCpt(icpBearing(ctx, qc), s.maxUnitBearing);
+          const double v = limitCpt(icpBearing(terms, qc), s.maxUnitBearing);
           pair = {v, v};
           break;
         }
         case kCodeFugro: {
           const double qc = coneResistanceForTip(ctx, i);
-          const double v = limitCpt(fugroBearing(ctx, qc), s.maxUnitBearing);
+          const double v = limitCpt(fugroBearing(ctx, terms, qc), s.maxUnitBearing);
           pair = {v, v};
           break;
         }
         case kCodeUwa: {
           const double qc = coneResistanceForTip(ctx, i);
-          const double v = limitCpt(uwaBearing(ctx, qc), s.maxUnitBearing);
+          const double v = limitCpt(uwaBearing(terms, qc), s.maxUnitBearing);
           pair = {v, v};
           break;
         }

@@ -98,10 +98,13 @@ class SourceReader {
   // (a profile has thousands of points; this is most of the reading of an analysis).
   void cptPoint(int k, CptPoint& point) {
     std::vector<ListField>& f = pointFields_;
-    if (f.empty()) f = {realField("", point.depth), realField("", point.coneResistance)};
-    const std::string number = std::to_string(k);
-    f[0].name.assign("CPT point ").append(number).append(" depth");
-    f[1].name.assign("CPT point ").append(number).append(" coneResistance");
+    if (f.empty()) {
+      f = {realField("", point.depth), realField("", point.coneResistance)};
+      f[0].numberedPrefix = f[1].numberedPrefix = "CPT point";
+      f[0].numberedSuffix = "depth";
+      f[1].numberedSuffix = "coneResistance";
+    }
+    f[0].number = f[1].number = k;
     f[0].real = &point.depth;
     f[1].real = &point.coneResistance;
     const int start = reader_.nextLine();
@@ -112,7 +115,7 @@ class SourceReader {
 
   // Throws the reader's error for the field when the message is not empty.
   void check(const ListField& f, const std::string& message) const {
-    if (!message.empty()) reader_.fail(f.line, f.name, message);
+    if (!message.empty()) reader_.fail(f.line, f.label(), message);
   }
 
  private:
@@ -136,7 +139,7 @@ class SourceReader {
     int read = 0;
     for (const ListField& f : fields) read += f.line == end ? 1 : 0;
     source_.warnings.push_back(
-        {end, fields.back().name,
+        {end, fields.back().label(),
          "expected " + std::to_string(read) + (read == 1 ? " value" : " values") + " on this line, found " +
              std::to_string(read + skipped) + ": the last " +
              (skipped == 1 ? std::string("is") : std::to_string(skipped) + " are") +

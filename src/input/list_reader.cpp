@@ -206,17 +206,17 @@ void ListReader::readRecord(std::vector<ListField>& fields) {
   endLine_ = nextLine();
   skipped_ = 0;
   auto endOfFile = [&](const ListField& f) {
-    fail(nextLine(), f.name, expectedWhat(f) + ", found the end of the file");
+    fail(nextLine(), f.label(), expectedWhat(f) + ", found the end of the file");
   };
   auto store = [&](ListField& f, std::string_view token, int line) {
     f.line = line;
     if (f.integer) {
       int v = 0;
-      if (!parseListInteger(token, v)) fail(line, f.name, "expected an integer, found " + quotedToken(token));
+      if (!parseListInteger(token, v)) fail(line, f.label(), "expected an integer, found " + quotedToken(token));
       *f.integer = v;
     } else {
       double v = 0;
-      if (!parseListReal(token, v)) fail(line, f.name, "expected a real number, found " + quotedToken(token));
+      if (!parseListReal(token, v)) fail(line, f.label(), "expected a real number, found " + quotedToken(token));
       *f.real = v;
     }
     f.given = true;
@@ -283,7 +283,7 @@ void ListReader::readRecord(std::vector<ListField>& fields) {
       else if (count < 1000000000) count = count * 10 + (d - '0');
     }
     if (!countOk || count < 1) {
-      fail(line, f.name, "expected a positive repeat count, found " + quotedToken(token));
+      fail(line, f.label(), "expected a positive repeat count, found " + quotedToken(token));
     }
     repeatValue = token.substr(star + 1);
     repeatLine = line;

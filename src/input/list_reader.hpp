@@ -21,7 +21,14 @@ namespace torva {
 
 // One field of a record: its name for error messages and the variable it fills.
 struct ListField {
-  std::string name;
+  std::string name;   // when empty and numbered: "<numberedPrefix> <number> <numberedSuffix>"
+  const char* numberedPrefix = nullptr;   // a name formed only for a message, as records that
+  const char* numberedSuffix = nullptr;   // repeat thousands of times would otherwise spend
+  int number = 0;                         // more on their names than on their values
+  std::string label() const {
+    if (!name.empty() || numberedPrefix == nullptr) return name;
+    return std::string(numberedPrefix) + " " + std::to_string(number) + " " + numberedSuffix;
+  }
   int* integer = nullptr;
   double* real = nullptr;
   int line = 0;   // set by the read: the line of the value, or where the record ended

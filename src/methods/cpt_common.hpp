@@ -3,6 +3,8 @@
 // resistance of a segment, the pile geometry terms, the clay rule of UWA, FUGRO and ICP/MTD, and
 // the integration of the segment friction pairs into the skin-friction curve.
 
+#include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "model/context.hpp"
@@ -21,6 +23,27 @@ void integrateSkinFriction(AnalysisContext& ctx, int methodCode);
 void integrateSkinFriction(AnalysisContext& ctx, int methodCode, const BoundaryArray& frictionPair);
 
 // --- Pieces shared by the method routines -------------------------------------------------
+
+// x^e over the ends of the segments, top then bottom, going down: the top of a segment repeats
+// the bottom of the one above, and that repeat is answered from the last call (same value).
+class RepeatedPower {
+ public:
+  explicit RepeatedPower(double exponent) : exponent_(exponent) {}
+  double operator()(double x) {
+    if (!known_ || std::memcmp(&x, &last_, sizeof x) != 0) {
+      last_ = x;
+      value_ = std::pow(x, exponent_);
+      known_ = true;
+    }
+    return value_;
+  }
+
+ private:
+  double exponent_;
+  double last_ = 0;
+  double value_ = 0;
+  bool known_ = false;
+};
 
 // The reference pressure pa of the friction rules: 100 kPa, or 100 kPa in ksf.
 double referencePressure(const AnalysisContext& ctx);

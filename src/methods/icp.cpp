@@ -33,13 +33,15 @@ void runIcp(AnalysisContext& ctx) {
   const bool tension = ctx.load.loadingType == 1;
   const bool openTip = ctx.pile.enhancedEndInsideDiameter > 1e-5;
 
+  RepeatedPower stressTerm(0.13);
   runSandClayMethod(ctx, kCodeIcp, [&](int i, const Segment& seg) {
     double qc = coneResistanceAt(ctx, i);
     double r = std::max(8.0, std::max(1e-5, distanceToTip(ctx, i)) / radius);
     double dilation = icpDilation(ctx, qc, seg.stressBottom);
     double tanDelta = std::tan((seg.frictionAngle - 5.0) / kDegreesPerRadian);
+    const double distanceTerm = std::pow(r, -0.38);
     auto end = [&](double stress) {
-      double stationary = 0.029 * qc * std::pow(stress / pa, 0.13) * std::pow(r, -0.38);
+      double stationary = 0.029 * qc * stressTerm(stress / pa) * distanceTerm;
       if (!tension) return (stationary + dilation) * tanDelta;
       double bracket = 0.8 * stationary + dilation;
       if (openTip) bracket *= 0.9;

@@ -33,17 +33,15 @@ class LineText {
   // The text right-aligned in a field of `width` (at least its length) blanks. Fields are
   // narrow: their blanks are laid down as one fixed-size block when the line has room for it.
   void appendRight(const char* text, std::size_t count, std::size_t width) {
-    static constexpr char kBlanks[] = "                                ";
-    constexpr std::size_t kBlock = sizeof kBlanks - 1;
-    if (width <= kBlock && spilled_.empty() && size_ + kBlock <= inline_.size()) {
-      char* at = inline_.data() + size_;
-      std::memcpy(at, kBlanks, kBlock);
+    if (char* at = blankBlock(width)) {
       std::memcpy(at + (width - count), text, count);
-      size_ += width;
       return;
     }
     append(width - count, ' ');
     append(text, count);
+  }
+  void appendBlanks(std::size_t count) {
+    if (blankBlock(count) == nullptr) append(count, ' ');
   }
   std::string_view view() const {
     return spilled_.empty() ? std::string_view(inline_.data(), size_) : std::string_view(spilled_);
@@ -60,6 +58,17 @@ class LineText {
     return growOnHeap(count);
   }
   char* growOnHeap(std::size_t count);
+  // `width` blanks laid down as one fixed-size block, when the line has room for the block;
+  // returns where they start, or null (nothing written).
+  char* blankBlock(std::size_t width) {
+    static constexpr char kBlanks[] = "                                ";
+    constexpr std::size_t kBlock = sizeof kBlanks - 1;
+    if (width > kBlock || !spilled_.empty() || size_ + kBlock > inline_.size()) return nullptr;
+    char* at = inline_.data() + size_;
+    std::memcpy(at, kBlanks, kBlock);
+    size_ += width;
+    return at;
+  }
   std::array<char, 200> inline_;
   std::size_t size_ = 0;
   std::string spilled_;

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "model/fortran_format.hpp"
 
@@ -23,6 +24,10 @@ class TextWriter {
     for (int k = 0; k < count; ++k) buffer_.push_back('\n');
   }
   const std::string& text() const { return buffer_; }
+  // Hands the text over (the writer is left empty), for a run that returns it in memory.
+  std::string release() { return std::exchange(buffer_, std::string()); }
+  // Room for the text a run is expected to write, so that it is not copied as it grows.
+  void reserve(std::size_t bytes) { buffer_.reserve(bytes); }
   void clear() { buffer_.clear(); }
   bool isOpen() const { return open_; }
   void setOpen(bool open) { open_ = open; }

@@ -259,8 +259,8 @@ int32_t analyseInMemory(MemoryRun& memory, AnalysisContext& ctx) {
   ctx.files = memory.files;
   Run run(ctx);
   const int32_t code = run.analyseInMemory(memory.inputText, memory.cptText);
-  memory.report = ctx.report.text();
-  memory.plot = ctx.plot.text();
+  memory.report = ctx.report.release();
+  memory.plot = ctx.plot.release();
   return code;
 }
 
@@ -353,8 +353,8 @@ InputRun runInput(const AnalysisInput& input, const CptData& cpt, const RunOptio
     } else {
       code = run.analyseInMemory(input, cpt);
     }
-    out.report = ctx->report.text();
-    out.plot = ctx->plot.text();
+    out.report = ctx->report.release();
+    out.plot = ctx->plot.release();
     return code;
   });
   if (options.results) *options.results = out.results;
