@@ -31,6 +31,11 @@ constexpr std::uint64_t kIntegerPowerOfTen[] = {1ull,
                                                 100000000000000ull,
                                                 1000000000000000ull,
                                                 10000000000000000ull};
+// 10^k for |k| <= 22: exact for k >= 0, the nearest double for k < 0.
+constexpr double kNegativePowerOfTen[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                          1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                          1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
+constexpr double nearPowerOfTen(int k) { return k >= 0 ? kPowerOfTen[k] : kNegativePowerOfTen[-k]; }
 constexpr int kFastDigits = 15;   // the fast paths' largest scaled value stays below 1e16 < 2^53
 
 template <typename Out>
@@ -132,8 +137,11 @@ char* fixedDigits(char* buf, char* bufEnd, double magnitude, int decimals) {
 // tie, or beyond the exact powers, to_chars gives the digits.
 char* significantDigits(char* at, double magnitude, int decimals, int& exponent) {
   if (decimals >= 1 && decimals <= kFastDigits) {
-    // floor(log10) estimated from the binary exponent, corrected below when one off.
+    // floor(log10) estimated from the binary exponent: it is the true one or one below, which
+    // a comparison with the next power decides here within the exact powers; the checks of the
+    // scaled value below correct any estimate still one off.
     int decade = (binaryExponent(magnitude) * 1233) >> 12;
+    if (decade >= -23 && decade < 22 && magnitude >= nearPowerOfTen(decade + 1)) ++decade;
     for (int attempt = 0; attempt < 3; ++attempt) {
       const int shift = decimals - 1 - decade;
       if (shift > 22 || shift < -22) break;
@@ -291,7 +299,7 @@ char* LineText::growOnHeap(std::size_t count) {
 }
 
 Line& Line::x(int blanks) {
-  text_.append(static_cast<std::size_t>(blanks > 0 ? blanks : 0), ' ');
+  text_.appendBlanks(static_cast<std::size_t>(blanks > 0 ? blanks : 0));
   return *this;
 }
 Line& Line::f(int width, int decimals, double value) {

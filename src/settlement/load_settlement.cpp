@@ -161,34 +161,10 @@ PileModel pileModel(const AnalysisContext& ctx) {
   return p;
 }
 
-SegmentSettlement settleSegment(double baseLoad, double baseMovement, double length,
-                                double sideArea, double stiffness,
-                                const std::function<double(double)>& transferAt, int maxPasses) {
-  SegmentSettlement r;
-  double zm = baseMovement;
-  for (int pass = 1; pass <= maxPasses; ++pass) {
-    const double dq = transferAt(zm) * sideArea;
-    const double qm = baseLoad + dq / 2.0;
-    r.transfer = dq;
-    r.middleLoad = qm;
-    r.topLoad = baseLoad + dq;
-    r.shortening = length * qm / stiffness;
-    r.topMovement = baseMovement + r.shortening;
-    r.middleMovement = baseMovement + (baseLoad + qm) / 2.0 * (length / 2.0) / stiffness;
-    r.passes = pass;
-    if (!(std::fabs(r.middleMovement - zm) > kMovementTolerance)) {
-      r.converged = true;
-      return r;
-    }
-    zm = r.middleMovement;
-  }
-  return r;
-}
-
-double transferAtDepth(const AnalysisContext& ctx, int segmentCount, double h, double zm) {
+TransferAtDepth::TransferAtDepth(const AnalysisContext& ctx, int segmentCount, double h) : h_(h) {
   const auto& curves = ctx.settlement.curves;
   const int last = std::min(segmentCount - 1, kMaxTzCurves);  // the tip node's curve is not used
-  if (last < 1) return 0;
+  if (last < 1) return;
   // The first curve at or below h. The node curves are built from the ground down, their depths
   // growing with the index, so bisection finds the curve a walk from the top would.
   int j = 1;
@@ -200,11 +176,26 @@ double transferAtDepth(const AnalysisContext& ctx, int segmentCount, double h, d
       j = mid + 1;
     }
   }
-  if (j > last) return evaluateCurve(curves[last], zm);
-  if (curves[j].depth == h || j == 1) return evaluateCurve(curves[j], zm);
-  const double upper = evaluateCurve(curves[j - 1], zm);
-  const double lower = evaluateCurve(curves[j], zm);
-  return upper + (lower - upper) * (h - curves[j - 1].depth) / (curves[j].depth - curves[j - 1].depth);
+  if (j > last) {
+    upper_ = &curves[last];
+  } else if (curves[j].depth == h || j == 1) {
+    upper_ = &curves[j];
+  } else {
+    upper_ = &curves[j - 1];
+    lower_ = &curves[j];
+  }
+}
+
+double TransferAtDepth::operator()(double zm) const {
+  if (upper_ == nullptr) return 0;
+  if (lower_ == nullptr) return evaluateCurve(*upper_, zm);
+  const double upper = evaluateCurve(*upper_, zm);
+  const double lower = evaluateCurve(*lower_, zm);
+  return upper + (lower - upper) * (h_ - upper_->depth) / (lower_->depth - upper_->depth);
+}
+
+double transferAtDepth(const AnalysisContext& ctx, int segmentCount, double h, double zm) {
+  return TransferAtDepth(ctx, segmentCount, h)(zm);
 }
 
 LoadSettlementPoint solveTipMovement(AnalysisContext& ctx, const PileModel& pile, int m) {
@@ -225,9 +216,10 @@ LoadSettlementPoint solveTipMovement(AnalysisContext& ctx, const PileModel& pile
     const double h = pile.totalLength * pile.cosBatter - (s - 0.5) * pile.segmentHeight;
     const double stiffness = axialStiffnessAt(st.stiffness, a);
     const bool noFriction = pile.zeroFrictionLength > a;
+    const TransferAtDepth transferAt(ctx, n, h);
     const SegmentSettlement r = settleSegment(
         st.nodeLoad[s], st.nodeMovement[s], pile.segmentLength, pile.sideArea, stiffness,
-        [&](double zm) { return noFriction ? 0.0 : transferAtDepth(ctx, n, h, zm); });
+        [&](double zm) { return noFriction ? 0.0 : transferAt(zm); });
     if (!r.converged) {
       ++st.unconvergedSegments;
       ctx.report.line(Line()

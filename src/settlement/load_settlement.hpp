@@ -1,7 +1,7 @@
 #pragma once
 // Load-distribution and load-settlement analysis from t-z and Q-z curves.
 
-#include <functional>
+#include <cmath>
 
 #include "model/context.hpp"
 #include "settlement/tz_curves.hpp"
@@ -46,13 +46,45 @@ struct SegmentSettlement {
 };
 // Iterates the middle movement from the movement of the node below until two passes differ by
 // no more than the tolerance, at most maxPasses times (the last values are kept).
+template <typename TransferAt>   // double(double zm): the unit transfer at middle movement zm
 SegmentSettlement settleSegment(double baseLoad, double baseMovement, double length,
-                                double sideArea, double stiffness,
-                                const std::function<double(double)>& transferAt,
-                                int maxPasses = kMaxSettlementPasses);
+                                double sideArea, double stiffness, const TransferAt& transferAt,
+                                int maxPasses = kMaxSettlementPasses) {
+  SegmentSettlement r;
+  double zm = baseMovement;
+  for (int pass = 1; pass <= maxPasses; ++pass) {
+    const double dq = transferAt(zm) * sideArea;
+    const double qm = baseLoad + dq / 2.0;
+    r.transfer = dq;
+    r.middleLoad = qm;
+    r.topLoad = baseLoad + dq;
+    r.shortening = length * qm / stiffness;
+    r.topMovement = baseMovement + r.shortening;
+    r.middleMovement = baseMovement + (baseLoad + qm) / 2.0 * (length / 2.0) / stiffness;
+    r.passes = pass;
+    if (!(std::fabs(r.middleMovement - zm) > kMovementTolerance)) {
+      r.converged = true;
+      return r;
+    }
+    zm = r.middleMovement;
+  }
+  return r;
+}
 
 // Unit transfer at vertical depth h below the head and relative movement zm, from node curves
-// 1 .. N-1 of the curve table (linear in depth between them).
+// 1 .. N-1 of the curve table (linear in depth between them). The curves around h are found once;
+// the passes of a segment then only read them at their movements.
+class TransferAtDepth {
+ public:
+  TransferAtDepth(const AnalysisContext& ctx, int segmentCount, double h);
+  double operator()(double zm) const;
+
+ private:
+  const TzCurve* upper_ = nullptr;   // null: no curve, no transfer
+  const TzCurve* lower_ = nullptr;   // null: the upper curve alone
+  double h_ = 0;
+};
+
 double transferAtDepth(const AnalysisContext& ctx, int segmentCount, double h, double zm);
 
 // Solves tip movement m (1..9): fills the node and segment values of ctx.settlement, writes the
