@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <vector>
 
 #include "capacity/bearing_charts.hpp"
 #include "model/interpolate.hpp"
@@ -30,16 +31,23 @@ struct Pair {
 };
 
 // The FHWA rule: alpha_t * N'q * stress, capped by the chart's limiting value and the user's.
-Pair fhwaGranular(const AnalysisContext& ctx, const Segment& s) {
+// The chart readings of segment i are kept with the angle and depth ratio they were read for:
+// the first pass asks for them three times over the same segments.
+Pair fhwaGranular(AnalysisContext& ctx, const Segment& s, int i) {
   const double diameter = ctx.english() ? ctx.pile.outsideDiameter / 12.0
                                         : ctx.pile.outsideDiameter / 1000.0;
   const double ratio = ctx.pile.embeddedLength / diameter;
-  const double alpha = fhwaAlphaT(ratio, s.frictionAngle);
-  const double nq = fhwaNqPrime(s.frictionAngle);
-  const double chart = fhwaLimitingTipValue(s.frictionAngle);
-  const double limit = ctx.english() ? 2.0 * chart : 2.0 * kKpaPerKsf * chart;
-  return {std::min({alpha * nq * s.stressTop, limit, s.maxUnitBearing}),
-          std::min({alpha * nq * s.stressBottom, limit, s.maxUnitBearing})};
+  std::vector<CapacityState::FhwaChartReading>& kept = ctx.capacity.fhwaChartReadings;
+  if (kept.size() <= static_cast<std::size_t>(i)) kept.resize(static_cast<std::size_t>(kMaxSegments) + 1);
+  CapacityState::FhwaChartReading& r = kept[static_cast<std::size_t>(i)];
+  if (!(r.known && r.frictionAngle == s.frictionAngle && r.ratio == ratio)) {
+    const double alpha = fhwaAlphaT(ratio, s.frictionAngle);
+    const double nq = fhwaNqPrime(s.frictionAngle);
+    const double chart = fhwaLimitingTipValue(s.frictionAngle);
+    r = {true, s.frictionAngle, ratio, alpha * nq, ctx.english() ? 2.0 * chart : 2.0 * kKpaPerKsf * chart};
+  }
+  return {std::min({r.alphaNq * s.stressTop, r.limit, s.maxUnitBearing}),
+          std::min({r.alphaNq * s.stressBottom, r.limit, s.maxUnitBearing})};
 }
 
 // The USACE rule with the critical-depth stresses carried from segment to segment.
@@ -199,7 +207,7 @@ void unitEndBearingAtBoundaries(AnalysisContext& ctx, int code) {
       // keeps it for the later methods of the pass.
       if (s.bearingCapacityFactor == 0) s.bearingCapacityFactor = apiNqByDelta(s.frictionAngle - 5);
       switch (code) {
-        case kCodeFhwa: pair = fhwaGranular(ctx, s); break;
+        case kCodeFhwa: pair = fhwaGranular(ctx, s, i); break;
         case kCodeUsace: pair = usaceGranular(ctx, s, i, d10, d15, d20); break;
         case kCodeLambda:
         case kCodeApi: pair = apiGranular(ctx, s); break;

@@ -63,7 +63,8 @@ std::string decimalComma(std::string_view line) {
 class SourceReader {
  public:
   SourceReader(std::string_view text, const std::string& fileName, InputSource& source)
-      : reader_(text, fileName), source_(source) {
+      : reader_(text, fileName), source_(source),
+        hasComma_(text.find(',') != std::string_view::npos) {
     source_.file = fileName;
     source_.lines.clear();
     source_.pointLines.clear();
@@ -122,7 +123,7 @@ class SourceReader {
   // Values left over on the record's last line, and decimal commas on any of its lines.
   void warnAboutSlips(int start, const std::vector<ListField>& fields) {
     const int end = reader_.recordEndLine();
-    for (int line = start; line <= end; ++line) {
+    for (int line = start; hasComma_ && line <= end; ++line) {
       const std::string_view text = reader_.lineText(line);
       if (text.find(',') == std::string_view::npos) continue;   // most lines: no comma at all
       const std::string comma = decimalComma(text);
@@ -150,6 +151,7 @@ class SourceReader {
   InputSource& source_;
   std::vector<ListField> fields_;
   std::vector<ListField> pointFields_;
+  bool hasComma_;   // most files have none: their lines need no look for a decimal comma
 };
 
 std::string item(const char* list, int k) { return std::string(list) + "[" + std::to_string(k) + "]"; }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "model/design_methods.hpp"
 #include "model/writers.hpp"
@@ -183,6 +184,14 @@ struct CapacityState {
     double depth = 0, segmentCone = 0, blowCount = 0, value = 0;
   };
   mutable std::array<ConeAtTip, kMaxPointDepths + 1> coneAtTip{};
+  // The FHWA chart readings of the tip rule by segment, with what they were read for.
+  struct FhwaChartReading {
+    bool known = false;
+    double frictionAngle = 0, ratio = 0;
+    double alphaNq = 0;   // alpha_t * N'q
+    double limit = 0;     // the chart's limiting unit bearing, ksf / kPa
+  };
+  std::vector<FhwaChartReading> fhwaChartReadings;   // sized on first use
   int printCount = 0;
   // USACE critical stresses of the end-bearing rule, carried from segment to segment.
   double usaceCapStress = 0;
