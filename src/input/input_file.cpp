@@ -1,6 +1,8 @@
 #include "input/input_file.hpp"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,14 @@ struct Slot {
 
 Slot real(std::string path, std::string label, double& target) {
   return {std::move(path), realField(std::move(label), target)};
+}
+// A field of a numbered row ("soil row 3 frictionAngle"), its name formed only for a message.
+Slot numberedReal(std::string path, const char* row, int k, const char* name, double& target) {
+  Slot s{std::move(path), realField("", target)};
+  s.field.numberedPrefix = row;
+  s.field.number = k;
+  s.field.numberedSuffix = name;
+  return s;
 }
 Slot integer(std::string path, std::string label, int& target) {
   return {std::move(path), intField(std::move(label), target)};
@@ -82,7 +92,12 @@ class SourceReader {
   }
 
   // Reads one record into its slots; the fields keep their lines for the reader's checks.
-  const std::vector<ListField>& record(std::vector<Slot> slots) {
+  template <typename... Slots>
+  const std::vector<ListField>& record(Slots&&... slots) {
+    std::array<Slot, sizeof...(Slots)> all{std::forward<Slots>(slots)...};
+    return recordOf(all);
+  }
+  const std::vector<ListField>& recordOf(std::span<Slot> slots) {
     fields_.clear();
     for (Slot& s : slots) fields_.push_back(std::move(s.field));
     const int start = reader_.nextLine();
@@ -158,21 +173,20 @@ std::string item(const char* list, int k) { return std::string(list) + "[" + std
 
 // Records 10a and 10b of soil row i (counting from 1).
 void readSoilRow(SourceReader& r, SoilRow& s, int i) {
-  const std::string path = item("soil", i - 1);
-  const std::string label = "soil row " + std::to_string(i) + " ";
-  auto col = [&](const char* name, double& v) { return real(path + "." + name, label + name, v); };
-  r.record({col("depth", s.depth), col("soilType", s.soilType),
+  const std::string path = item("soil", i - 1) + ".";
+  auto col = [&](const char* name, double& v) { return numberedReal(path + name, "soil row", i, name, v); };
+  r.record(col("depth", s.depth), col("soilType", s.soilType),
             col("lateralEarthPressure", s.lateralEarthPressure),
             col("effectiveUnitWeight", s.effectiveUnitWeight), col("frictionAngle", s.frictionAngle),
-            col("bearingCapacityFactor", s.bearingCapacityFactor)});
-  r.record({col("maxUnitFriction", s.maxUnitFriction), col("maxUnitBearing", s.maxUnitBearing),
+            col("bearingCapacityFactor", s.bearingCapacityFactor));
+  r.record(col("maxUnitFriction", s.maxUnitFriction), col("maxUnitBearing", s.maxUnitBearing),
             col("undrainedShearStrength", s.undrainedShearStrength),
             col("remoldedShearStrength", s.remoldedShearStrength), col("blowCount", s.blowCount),
             col("plasticityIndex", s.plasticityIndex), col("coneResistance", s.coneResistance),
             col("userUnitFriction", s.userUnitFriction), col("userUnitBearing", s.userUnitBearing),
             col("lrfdFrictionFactor", s.lrfdFrictionFactor),
             col("lrfdBearingFactor", s.lrfdBearingFactor),
-            col("tipMovementParameter", s.tipMovementParameter)});
+            col("tipMovementParameter", s.tipMovementParameter));
 }
 
 // One soil row into the context, with the reader's conversions and defaults.
@@ -230,36 +244,36 @@ AnalysisInput readInput(std::string_view text, const std::string& fileName) {
 
   // Record 4.
   int rowCount = 0;
-  const auto& rec4 = r.record({integer("unitSystem", "UnitSystem", in.unitSystem),
+  const auto& rec4 = r.record(integer("unitSystem", "UnitSystem", in.unitSystem),
                                integer("output.printInterval", "printInterval", in.output.printInterval),
                                integer("soil", "number of soil rows", rowCount),
-                               groupInteger(P, "endCondition", pile.endCondition)});
+                               groupInteger(P, "endCondition", pile.endCondition));
   r.check(rec4[0], unitSystemProblem(in.unitSystem));
   r.check(rec4[1], printIntervalProblem(in.output.printInterval));
   r.check(rec4[2], soilRowCountProblem(rowCount));
 
   // Records 5 to 9.
-  r.record({groupReal(P, "perimeter", pile.perimeter), groupReal(P, "tipArea", pile.tipArea),
+  r.record(groupReal(P, "perimeter", pile.perimeter), groupReal(P, "tipArea", pile.tipArea),
             groupReal(P, "outsideDiameter", pile.outsideDiameter), groupReal(P, "insideDiameter", pile.insideDiameter),
             groupReal(P, "elasticModulus", pile.elasticModulus), groupReal(P, "totalLength", pile.totalLength),
-            groupReal(P, "stickupLength", pile.stickupLength)});
-  r.record({groupReal(P, "enhancedEndLength", pile.enhancedEndLength),
+            groupReal(P, "stickupLength", pile.stickupLength));
+  r.record(groupReal(P, "enhancedEndLength", pile.enhancedEndLength),
             groupReal(P, "enhancedEndInsideDiameter", pile.enhancedEndInsideDiameter),
-            groupReal(P, "batterAngle", pile.batterAngle)});
-  const auto& rec7 = r.record({groupReal(P, "zeroFrictionLength", pile.zeroFrictionLength),
+            groupReal(P, "batterAngle", pile.batterAngle));
+  const auto& rec7 = r.record(groupReal(P, "zeroFrictionLength", pile.zeroFrictionLength),
                                groupReal(P, "lengthIncrement", pile.lengthIncrement),
                                groupInteger(P, "pileType", pile.pileType), groupReal(P, "taperAngle", pile.taperAngle),
                                groupInteger(M, "loadTransferMethod", m.loadTransferMethod),
                                groupInteger(M, "cptMethods", m.cptMethods),
-                               groupInteger(M, "reducedSideFriction", m.reducedSideFriction)});
+                               groupInteger(M, "reducedSideFriction", m.reducedSideFriction));
   r.check(rec7[1], lengthIncrementProblem(pile.lengthIncrement));
   std::vector<Slot> rec8;
   for (int k = 1; k <= 9; ++k) {
     rec8.push_back(integer(item("methods.methodOn", k - 1), item("methodOn", k), m.methodOn[k - 1]));
   }
-  r.record(std::move(rec8));
-  r.record({real("bottomDepth", "bottomDepth", in.bottomDepth),
-            groupReal(P, "crossSectionArea", pile.crossSectionArea)});
+  r.recordOf(rec8);
+  r.record(real("bottomDepth", "bottomDepth", in.bottomDepth),
+            groupReal(P, "crossSectionArea", pile.crossSectionArea));
 
   // Records 10a/10b: the soil table.
   in.soil.resize(static_cast<std::size_t>(rowCount));
@@ -267,37 +281,36 @@ AnalysisInput readInput(std::string_view text, const std::string& fileName) {
 
   // Record 11: depths of the verification t-z curves.
   int verificationSwitch = 0;
-  r.record({integer("verificationDepths", "t-z verification switch", verificationSwitch)});
+  r.record(integer("verificationDepths", "t-z verification switch", verificationSwitch));
   if (verificationSwitch == 1) {
     int depthCount = 0;
     const auto& rec11a =
-        r.record({integer("verificationDepths", "number of verification depths", depthCount)});
+        r.record(integer("verificationDepths", "number of verification depths", depthCount));
     r.check(rec11a[0], countLimitProblem(depthCount, kMaxVerificationDepths));
     in.verificationDepths.resize(static_cast<std::size_t>(std::max(depthCount, 0)));
     for (int k = 1; k <= depthCount; ++k) {
-      r.record({real(item("verificationDepths", k - 1), "verification depth " + std::to_string(k),
-                     in.verificationDepths[k - 1])});
+      r.record(numberedReal(item("verificationDepths", k - 1), "verification depth", k, "",
+                             in.verificationDepths[k - 1]));
     }
   }
 
   // Records 12 to 15.
-  r.record({groupInteger("load", "loadingType", in.load.loadingType),
-            groupReal("load", "tensionReductionFactor", in.load.tensionReductionFactor)});
-  r.record({groupInteger(M, "icpDrainedClay", m.icpDrainedClay), groupInteger(P, "plugCondition", pile.plugCondition),
-            groupInteger(M, "longPileOption", m.longPileOption)});
+  r.record(groupInteger("load", "loadingType", in.load.loadingType),
+            groupReal("load", "tensionReductionFactor", in.load.tensionReductionFactor));
+  r.record(groupInteger(M, "icpDrainedClay", m.icpDrainedClay), groupInteger(P, "plugCondition", pile.plugCondition),
+            groupInteger(M, "longPileOption", m.longPileOption));
   int areaRows = 0;
-  const auto& rec14 = r.record({integer("areaTable", "number of area rows", areaRows),
-                                groupInteger(P, "areaMode", pile.areaMode)});
+  const auto& rec14 = r.record(integer("areaTable", "number of area rows", areaRows),
+                                groupInteger(P, "areaMode", pile.areaMode));
   r.check(rec14[0], countLimitProblem(areaRows, kMaxAreaRows));
   in.areaTable.resize(static_cast<std::size_t>(std::max(areaRows, 0)));
   for (int k = 1; k <= areaRows; ++k) {
     const std::string path = item("areaTable", k - 1);
-    const std::string label = "area row " + std::to_string(k) + " ";
     AreaRow& row = in.areaTable[k - 1];
-    r.record({real(path + ".distance", label + "distance", row.distance),
-              real(path + ".area", label + "area", row.area)});
+    r.record(numberedReal(path + ".distance", "area row", k, "distance", row.distance),
+             numberedReal(path + ".area", "area row", k, "area", row.area));
   }
-  r.record({groupInteger(M, "criticalDepthMethod", m.criticalDepthMethod), groupReal(M, "criticalDepth", m.criticalDepth)});
+  r.record(groupInteger(M, "criticalDepthMethod", m.criticalDepthMethod), groupReal(M, "criticalDepth", m.criticalDepth));
   // Nothing after record 15 is read.
   return in;
 }
@@ -306,8 +319,8 @@ CptData readCptProfile(std::string_view text, const std::string& fileName) {
   CptData cpt;
   SourceReader r(text, fileName, cpt.source);
   int pointCount = 0;
-  const auto& rec1 = r.record({integer("reserved", "reserved number", cpt.reserved),
-                               integer("points", "number of CPT points", pointCount)});
+  const auto& rec1 = r.record(integer("reserved", "reserved number", cpt.reserved),
+                               integer("points", "number of CPT points", pointCount));
   r.check(rec1[1], countLimitProblem(pointCount, kMaxCptPoints));
   cpt.points.resize(static_cast<std::size_t>(std::max(pointCount, 0)));
   cpt.source.pointLines.reserve(cpt.points.size());

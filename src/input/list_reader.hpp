@@ -27,7 +27,9 @@ struct ListField {
   int number = 0;                         // more on their names than on their values
   std::string label() const {
     if (!name.empty() || numberedPrefix == nullptr) return name;
-    return std::string(numberedPrefix) + " " + std::to_string(number) + " " + numberedSuffix;
+    std::string label = std::string(numberedPrefix) + " " + std::to_string(number);
+    if (numberedSuffix != nullptr && *numberedSuffix != '\0') label.append(" ").append(numberedSuffix);
+    return label;
   }
   int* integer = nullptr;
   double* real = nullptr;
