@@ -66,15 +66,19 @@ int penetrationPoints(const AnalysisContext& ctx) {
 double coneResistanceAt(const AnalysisContext& ctx, int i) {
   const Segment& seg = ctx.grid.segments[std::clamp(i, 1, kMaxSegments)];
   const CptProfile& cpt = ctx.cpt;
+  const int k = std::clamp(i, 1, kMaxPointDepths);
+  const double z = ctx.capacity.pointDepth[k];
+  CapacityState::ConeAtTip& kept = ctx.capacity.coneAtSegment[k];
+  if (kept.known && kept.depth == z && kept.segmentCone == seg.coneResistance && kept.blowCount == seg.blowCount)
+    return kept.value;
   int p = std::clamp(cpt.pointCount, 0, kMaxCptPoints);
   double q = seg.coneResistance;
-  if (q < 1e-5 && p >= 1) {
-    q = cptProfileAt(cpt, ctx.capacity.pointDepth[std::clamp(i, 1, kMaxPointDepths)]);
-  }
+  if (q < 1e-5 && p >= 1) q = cptProfileAt(cpt, z);
   if (ctx.english()) q /= 1000.0;   // psf to ksf, from the soil row or the profile alike
   if (seg.coneResistance < 1e-5 && p == 0) {
     q = seg.blowCount * (ctx.english() ? kQcPerBlowKsf : kQcPerBlowKpa);
   }
+  kept = {true, z, seg.coneResistance, seg.blowCount, q};
   return q;
 }
 

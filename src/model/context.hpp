@@ -184,6 +184,8 @@ struct CapacityState {
     double depth = 0, segmentCone = 0, blowCount = 0, value = 0;
   };
   mutable std::array<ConeAtTip, kMaxPointDepths + 1> coneAtTip{};
+  // The same for the cone resistance of segment i that the four CPT methods read in turn.
+  mutable std::array<ConeAtTip, kMaxPointDepths + 1> coneAtSegment{};
   // The FHWA chart readings of the tip rule by segment, with what they were read for.
   struct FhwaChartReading {
     bool known = false;
