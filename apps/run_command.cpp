@@ -18,6 +18,7 @@
 #include "commands.hpp"
 #include "pdf_print.hpp"
 #include "formats/analysis_file.hpp"
+#include "run/context_memory.hpp"
 #include "formats/csv_export.hpp"
 #include "formats/html_report.hpp"
 #include "torva/results.hpp"
@@ -103,7 +104,8 @@ int runCommand(const RunRequest& request, Console& console) {
     for (const char* name : kCsvFileNames)
       options.hostOutputs.push_back({std::filesystem::path(request.csvFolder) / name, "--csv"});
   }
-  int status = source.toml.empty() ? runFromNamesFile(options)
+  // One analysis in this process: its context may sit on a huge page (far fewer page faults).
+  int status = source.toml.empty() ? runFromNamesFile(options, ContextMemory::HugePage)
                                    : formats::runAnalysisFile(source.toml, options);
   if (!results.reportFile.empty()) tellWritten(console.out, "Report", results.reportFile);
   if (!results.plotFile.empty()) tellWritten(console.out, "Plot data", results.plotFile);

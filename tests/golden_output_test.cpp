@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench_case.hpp"
+#include "run/context_memory.hpp"
 #include "run_fixture.hpp"
 #include "torva/torva.hpp"
 
@@ -74,14 +75,15 @@ std::vector<std::string> namesFileLines(const fs::path& folder) {
   return lines;
 }
 
-// Runs the example through its names.dat in a copy of its folder, as the command line does.
+// Runs the example through its names.dat in a copy of its folder, as the command line does (its
+// context on a huge page; the benchmark cases below run in memory on the heap).
 std::vector<Output> runExample(const std::string& example) {
   TempFolder dir;
   dir.copyExample(example);
   RunOptions options;
   options.workingFolder = dir.path();
   options.fixedClock = kClock;
-  EXPECT_EQ(runFromNamesFile(options), kCompleted) << example;
+  EXPECT_EQ(runFromNamesFile(options, ContextMemory::HugePage), kCompleted) << example;
   const std::vector<std::string> names = namesFileLines(dir.path());
   if (names.size() < 7) {
     ADD_FAILURE() << example << ": names.dat names no report and plot file";

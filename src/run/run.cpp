@@ -16,6 +16,7 @@
 #include "model/single.hpp"
 #include "model/context.hpp"
 #include "run/files.hpp"
+#include "run/context_memory.hpp"
 #include "run/memory_run.hpp"
 #include "run/output_clash.hpp"
 #include "run/output_file.hpp"
@@ -249,8 +250,8 @@ void resetToStartState(AnalysisContext& ctx, const RunOptions& options) {
 }
 
 // A new context is already clean: it is set up once, not cleared again.
-std::unique_ptr<AnalysisContext> startState(const RunOptions& options) {
-  auto ctx = std::make_unique<AnalysisContext>();
+ContextHandle startState(const RunOptions& options, ContextMemory memory = ContextMemory::Heap) {
+  ContextHandle ctx = newAnalysisContext(memory);
   startOnFreshContext(*ctx, options);
   return ctx;
 }
@@ -298,9 +299,11 @@ int32_t runAnalysis(const RunFiles& files, const RunOptions& options) {
   });
 }
 
-int32_t runFromNamesFile(const RunOptions& options) {
+int32_t runFromNamesFile(const RunOptions& options) { return runFromNamesFile(options, ContextMemory::Heap); }
+
+int32_t runFromNamesFile(const RunOptions& options, ContextMemory memory) {
   return guarded(options, [&]() -> int32_t {
-    auto ctx = startState(options);
+    auto ctx = startState(options, memory);
     const fs::path namesFile = options.workingFolder / "names.dat";
     // Phase 2: the run-control file; nothing is open yet when it fails.
     try {
