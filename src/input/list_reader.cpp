@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "input/input_rules.hpp"
+#include "model/powers_of_ten.hpp"
 
 namespace torva {
 namespace {
@@ -37,11 +38,6 @@ bool parseListInteger(std::string_view token, int& value) {
   value = static_cast<int>(v);
   return true;
 }
-
-// Powers of ten held exactly as doubles.
-constexpr double kExactPowerOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // Real forms: [sign] (digits [. [digits]] | . digits) [(E|e|D|d) [sign] digits | sign digits].
 // Infinity and NaN are not accepted: no quantity of the data files can take them.
@@ -88,7 +84,7 @@ bool parseListReal(std::string_view token, double& value) {
   // or division rounds the exact value once, to nearest: the correctly rounded result (Clinger's
   // fast path), the same as from_chars gives.
   const long long scale = exponent - decimals;
-  if (digits <= 15 && scale >= -22 && scale <= 22) {
+  if (digits <= 15 && scale >= -kLargestExactPowerOfTen && scale <= kLargestExactPowerOfTen) {
     const double m = static_cast<double>(mantissa);
     const double v = scale >= 0 ? m * kExactPowerOfTen[scale] : m / kExactPowerOfTen[-scale];
     value = negative ? -v : v;

@@ -7,13 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/powers_of_ten.hpp"
+
 namespace torva {
 namespace {
 
-// Powers of ten held exactly as doubles (up to 1e22) and as integers (up to 1e19).
-constexpr double kPowerOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// Powers of ten as integers (up to 1e16); as doubles in model/powers_of_ten.hpp.
 constexpr std::uint64_t kIntegerPowerOfTen[] = {1ull,
                                                 10ull,
                                                 100ull,
@@ -31,11 +30,11 @@ constexpr std::uint64_t kIntegerPowerOfTen[] = {1ull,
                                                 100000000000000ull,
                                                 1000000000000000ull,
                                                 10000000000000000ull};
-// 10^k for |k| <= 22: exact for k >= 0, the nearest double for k < 0.
+// 10^-k for k <= 22, each the nearest double.
 constexpr double kNegativePowerOfTen[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
                                           1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
                                           1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
-constexpr double nearPowerOfTen(int k) { return k >= 0 ? kPowerOfTen[k] : kNegativePowerOfTen[-k]; }
+constexpr double nearPowerOfTen(int k) { return k >= 0 ? kExactPowerOfTen[k] : kNegativePowerOfTen[-k]; }
 constexpr int kFastDigits = 15;   // the fast paths' largest scaled value stays below 1e16 < 2^53
 
 template <typename Out>
@@ -116,7 +115,7 @@ int binaryExponent(double x) {
 // for the point of F w.0); returns the end, or null when the value does not fit the buffer.
 char* fixedDigits(char* buf, char* bufEnd, double magnitude, int decimals) {
   std::uint64_t rounded = 0;
-  if (decimals >= 0 && decimals <= kFastDigits && roundScaled(magnitude * kPowerOfTen[decimals], rounded)) {
+  if (decimals >= 0 && decimals <= kFastDigits && roundScaled(magnitude * kExactPowerOfTen[decimals], rounded)) {
     const std::uint64_t scale = kIntegerPowerOfTen[decimals];
     char* at = std::to_chars(buf, bufEnd, rounded / scale).ptr;
     *at++ = '.';
@@ -137,21 +136,21 @@ char* fixedDigits(char* buf, char* bufEnd, double magnitude, int decimals) {
 // tie, or beyond the exact powers, to_chars gives the digits.
 char* significantDigits(char* at, double magnitude, int decimals, int& exponent) {
   if (decimals >= 1 && decimals <= kFastDigits) {
-    // floor(log10) estimated from the binary exponent: it is the true one or one below, which
-    // a comparison with the next power decides here within the exact powers; the checks of the
-    // scaled value below correct any estimate still one off.
+    // floor(log10) estimated from the binary exponent: it is the true one or one below, which a
+    // comparison with the next power of ten (from 1e-22 to 1e22) mostly decides here; the checks
+    // of the scaled value below correct an estimate still one off.
     int decade = (binaryExponent(magnitude) * 1233) >> 12;
     if (decade >= -23 && decade < 22 && magnitude >= nearPowerOfTen(decade + 1)) ++decade;
     for (int attempt = 0; attempt < 3; ++attempt) {
       const int shift = decimals - 1 - decade;
-      if (shift > 22 || shift < -22) break;
-      const double scaled = shift >= 0 ? magnitude * kPowerOfTen[shift] : magnitude / kPowerOfTen[-shift];
+      if (shift > kLargestExactPowerOfTen || shift < -kLargestExactPowerOfTen) break;
+      const double scaled = shift >= 0 ? magnitude * kExactPowerOfTen[shift] : magnitude / kExactPowerOfTen[-shift];
       // The bounds are exact doubles, so the rounded value is in range when the exact one is.
-      if (scaled < kPowerOfTen[decimals - 1]) {
+      if (scaled < kExactPowerOfTen[decimals - 1]) {
         --decade;
         continue;
       }
-      if (scaled >= kPowerOfTen[decimals]) {
+      if (scaled >= kExactPowerOfTen[decimals]) {
         ++decade;
         continue;
       }
