@@ -167,20 +167,13 @@ double coneResistanceForTip(const AnalysisContext& ctx, int i) {
   const Segment& s = segmentForPoint(ctx, i);
   const int k = std::clamp(i, 1, kMaxPointDepths);
   const double z = ctx.capacity.pointDepth[k];
-  CapacityState::ConeAtTip& kept = ctx.capacity.coneAtTip[k];
-  if (kept.known && kept.depth == z && kept.segmentCone == s.coneResistance && kept.blowCount == s.blowCount)
-    return kept.value;
+  CapacityState::KeptCone& kept = ctx.capacity.coneAtTip[k];
+  if (kept.isFor(z, s)) return kept.value;
   const double toStress = ctx.english() ? 1000.0 : 1.0;
-  double value;
-  if (s.coneResistance >= 1e-5) {
-    value = s.coneResistance / toStress;
-  } else if (std::clamp(ctx.cpt.pointCount, 0, kMaxCptPoints) > 0) {
-    value = cptProfileAt(ctx.cpt, z) / toStress;
-  } else {
-    value = 2.8 * atmosphere(ctx) * s.blowCount;
-  }
-  kept = {true, z, s.coneResistance, s.blowCount, value};
-  return value;
+  if (s.coneResistance >= 1e-5) return kept.keep(z, s, s.coneResistance / toStress);
+  if (std::clamp(ctx.cpt.pointCount, 0, kMaxCptPoints) > 0)
+    return kept.keep(z, s, cptProfileAt(ctx.cpt, z) / toStress);
+  return kept.keep(z, s, 2.8 * atmosphere(ctx) * s.blowCount);
 }
 
 void unitEndBearingAtBoundaries(AnalysisContext& ctx, int code) {

@@ -68,9 +68,8 @@ double coneResistanceAt(const AnalysisContext& ctx, int i) {
   const CptProfile& cpt = ctx.cpt;
   const int k = std::clamp(i, 1, kMaxPointDepths);
   const double z = ctx.capacity.pointDepth[k];
-  CapacityState::ConeAtTip& kept = ctx.capacity.coneAtSegment[k];
-  if (kept.known && kept.depth == z && kept.segmentCone == seg.coneResistance && kept.blowCount == seg.blowCount)
-    return kept.value;
+  CapacityState::KeptCone& kept = ctx.capacity.coneAtSegment[k];
+  if (kept.isFor(z, seg)) return kept.value;
   int p = std::clamp(cpt.pointCount, 0, kMaxCptPoints);
   double q = seg.coneResistance;
   if (q < 1e-5 && p >= 1) q = cptProfileAt(cpt, z);
@@ -78,8 +77,7 @@ double coneResistanceAt(const AnalysisContext& ctx, int i) {
   if (seg.coneResistance < 1e-5 && p == 0) {
     q = seg.blowCount * (ctx.english() ? kQcPerBlowKsf : kQcPerBlowKpa);
   }
-  kept = {true, z, seg.coneResistance, seg.blowCount, q};
-  return q;
+  return kept.keep(z, seg, q);
 }
 
 double clayInterfaceFrictionAngle(double pi) {

@@ -28,7 +28,7 @@ struct SandFactors {
   double embeddedLength;
 };
 
-// stressTerm is (sigma'/pa)^0.25, which the top of a segment shares with the bottom above it.
+// stressTerm is (sigma'/pa)^0.25.
 double sandFriction(const SandFactors& s, double dr, double stressTerm, double relativeDepth) {
   return 2.1 * s.pa * std::pow(dr - 0.1, 1.7) * stressTerm * relativeDepth * s.tip * s.load *
          s.material;
@@ -90,9 +90,7 @@ void runNgi(AnalysisContext& ctx) {
   BoundaryArray friction{};
   // Relative density of the last top end computed; serves an end without stress.
   double lastTopDr = s.minDr;
-  // The bottom end of the sand segment above: its top repeats it (an equal ratio, equal power).
-  double aboveBottomRatio = std::nan("");
-  double aboveBottomTerm = 0;
+  RepeatedPower stressTerm(0.25);
 
   for (int i = 1; i <= n; ++i) {
     const Segment& seg = ctx.grid.segments[i];
@@ -103,6 +101,9 @@ void runNgi(AnalysisContext& ctx) {
       continue;
     }
     double qc = coneResistanceAt(ctx, i);
+    // (sigma'/pa)^0.25 at the top, then the bottom: the order in which the ends repeat.
+    const double topTerm = stressTerm(seg.stressTop / s.pa);
+    const double bottomTerm = stressTerm(seg.stressBottom / s.pa);
     double relativeDepth = s.embeddedLength > 0 ? seg.top / s.embeddedLength : 0.0;
 
     // Bottom end first.
@@ -110,19 +111,13 @@ void runNgi(AnalysisContext& ctx) {
     if (!english && qc < x) qc = 1.01 * x;
     double dr = x > 0 ? 0.4 * std::log(qc / x) : lastTopDr;
     dr = std::max(dr, s.minDr);
-    const double bottomRatio = seg.stressBottom / s.pa;
-    const double bottomTerm = std::pow(bottomRatio, 0.25);
     double fBot = sandFriction(s, dr, bottomTerm, relativeDepth);
 
     x = 22.0 * std::sqrt(s.pa * seg.stressTop);
     if (x > 0) dr = 0.4 * std::log(qc / x);
     dr = std::max(dr, s.minDr);
     lastTopDr = dr;
-    const double topRatio = seg.stressTop / s.pa;
-    const double topTerm = topRatio == aboveBottomRatio ? aboveBottomTerm : std::pow(topRatio, 0.25);
     double fTop = sandFriction(s, dr, topTerm, relativeDepth);
-    aboveBottomRatio = bottomRatio;
-    aboveBottomTerm = bottomTerm;
 
     friction[topOf(i)] = side[topOf(i)] = fTop;
     friction[bottomOf(i)] = side[bottomOf(i)] = fBot;

@@ -177,15 +177,21 @@ struct CapacityState {
   BoundaryArray endBearing{};                   // unit end bearing of the method last computed
   std::array<std::array<int, 10>, kMaxPoints + 2> plugFlags{};   // [point][MethodCode]
   PointArray pointDepth{};                      // z(k), rewritten by the routines
-  // The cone resistance for the tip at point k, with what it was computed from: the routines of
-  // the CPT methods ask for it again and again, and a changed depth or segment computes it anew.
-  struct ConeAtTip {
+  // A cone resistance with what it was computed from (the depth, the segment's cone resistance
+  // and blow count): the routines ask for it again and again, and a change computes it anew.
+  struct KeptCone {
     bool known = false;
     double depth = 0, segmentCone = 0, blowCount = 0, value = 0;
+    bool isFor(double z, const Segment& s) const {
+      return known && depth == z && segmentCone == s.coneResistance && blowCount == s.blowCount;
+    }
+    double keep(double z, const Segment& s, double v) {
+      *this = {true, z, s.coneResistance, s.blowCount, v};
+      return v;
+    }
   };
-  mutable std::array<ConeAtTip, kMaxPointDepths + 1> coneAtTip{};
-  // The same for the cone resistance of segment i that the four CPT methods read in turn.
-  mutable std::array<ConeAtTip, kMaxPointDepths + 1> coneAtSegment{};
+  mutable std::array<KeptCone, kMaxPointDepths + 1> coneAtTip{};       // for the tip at point k
+  mutable std::array<KeptCone, kMaxPointDepths + 1> coneAtSegment{};   // of segment i, CPT methods
   // The FHWA chart readings of the tip rule by segment, with what they were read for.
   struct FhwaChartReading {
     bool known = false;
