@@ -26,8 +26,14 @@ std::string keyOf(const std::string& k) {
   return out;
 }
 
+// A real number as Python counts one: int, float, NumPy's scalars, Fraction; never a bool, whose
+// True would read as 1.
+bool isReal(const py::handle& v, const char* kind = "Real") {
+  return !PyBool_Check(v.ptr()) && py::isinstance(v, py::module_::import("numbers").attr(kind));
+}
+
 int methodNamed(const py::handle& v, const std::string& field) {
-  if (py::isinstance<py::int_>(v) && !py::isinstance<py::bool_>(v)) {
+  if (isReal(v, "Integral")) {
     // Compared as Python ints: 10**30 is no method, not a failed conversion.
     for (int n = 1; n <= 9; ++n)
       if (v.equal(py::int_(n))) return n;
@@ -46,7 +52,7 @@ int methodNamed(const py::handle& v, const std::string& field) {
 
 double numberOf(const py::handle& v, const std::string& field, double atLeast, bool above, double most,
                 const char* what) {
-  if (py::isinstance<py::bool_>(v) || !(py::isinstance<py::int_>(v) || py::isinstance<py::float_>(v)))
+  if (!isReal(v))
     throw py::value_error(field + ": expected a number, found " + py::repr(v).cast<std::string>());
   // Compared as Python numbers first: an int too large for a double is a value too large, not a
   // failed conversion.

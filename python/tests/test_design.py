@@ -98,6 +98,23 @@ def test_bad_values_raise_naming_the_key(pipe, design, words):
         torva.run(inp, cpt, design=design)
 
 
+def test_any_real_number_is_a_number_but_a_bool_is_not(pipe):
+    """NumPy's scalars (what a value taken from an array is) and fractions are numbers."""
+    np = pytest.importorskip("numpy")
+    from fractions import Fraction
+    inp, cpt = pipe
+    plain = torva.run(inp, cpt, CLOCK, design={"compression": 250, "safety_factor": 2, "design_method": 4})
+    for number, factor, method in [(np.int64(250), np.float32(2), np.int8(4)), (Fraction(500, 2), Fraction(2), 4)]:
+        result = torva.run(inp, cpt, CLOCK, design={"compression": number, "safety_factor": factor,
+                                                    "design_method": method})
+        assert result.required_penetration().attrs == plain.required_penetration().attrs
+    for flag in (True, np.bool_(True)):
+        with pytest.raises(ValueError, match="design.compression: expected a number, found True"):
+            torva.run(inp, cpt, design={"compression": flag})
+    with pytest.raises(ValueError, match="design.design_method: expected a design method"):
+        torva.run(inp, cpt, design={"compression": 10, "design_method": np.float64(4)})
+
+
 def test_the_basis_is_case_blind_as_in_analysis_toml(pipe):
     inp, cpt = pipe
     frame = torva.run(inp, cpt, design={"compression": 100, "basis": "Factored"}).required_penetration()
