@@ -305,12 +305,34 @@ def main():
             link = driver.find_element(By.CSS_SELECTOR, '#summary a[href*="methods.html"]')
             if not link.get_attribute("href").endswith("#method-7"):
                 fail("the load-transfer method's link does not name its section: " + link.get_attribute("href"))
-            driver.get(link.get_attribute("href"))
+            methods = link.get_attribute("href")
+            driver.set_window_size(1280, 900)   # a laptop's window: the document's width is its own
+            driver.get(methods)
             heading = driver.find_element(By.XPATH, '//h2[text()="7 ICP/MTD"]')
             top_of = driver.execute_script("return arguments[0].getBoundingClientRect().top", heading)
             if not 0 <= top_of < 100:
                 fail(f"the methods document is not opened at section 7 (its heading at {top_of} px)")
             driver.save_screenshot(os.path.join(out, "serve-methods.png"))
+            # It reads as a document: bold lead words, formulas in their columns, the departures
+            # as a table, and no mark of the markdown left in what a person reads.
+            shown = driver.execute_script("""
+                const weight = e => Number(getComputedStyle(e).fontWeight);
+                const formulas = [...document.querySelectorAll('pre.formula')];
+                return {text: document.body.innerText,
+                        bold: [...document.querySelectorAll('p > strong')].every(e => weight(e) >= 600),
+                        columns: formulas.length > 0 && formulas.every(e => getComputedStyle(e).whiteSpace === 'pre'
+                                                                            && e.scrollWidth <= e.clientWidth),
+                        rows: document.querySelectorAll('table.doc tr').length};""")
+            marks = [m for m in ("**", "](#", "|---") if m in shown["text"]]
+            if marks or not shown["bold"] or not shown["columns"] or shown["rows"] < 13:
+                fail(f"the methods document does not read as one: marks {marks} left, bold {shown['bold']}, "
+                     f"formulas in columns {shown['columns']}, {shown['rows']} table rows")
+            driver.find_element(By.LINK_TEXT, "shared clay rule").click()
+            clay = driver.find_element(By.XPATH, '//h2[starts-with(text(), "The clay rule")]')
+            if not 0 <= driver.execute_script("return arguments[0].getBoundingClientRect().top", clay) < 100:
+                fail("the link to the shared clay rule does not open its section")
+            driver.get(methods.replace("#method-7", "#departures"))
+            driver.save_screenshot(os.path.join(out, "serve-methods-table.png"))
         finally:
             second.terminate()
             second.wait(timeout=10)

@@ -4,6 +4,7 @@ by key, save, downloads."""
 import copy
 import subprocess
 import os
+import re
 
 from conftest import convert
 
@@ -291,6 +292,12 @@ def test_the_summary_links_open_the_methods_document(served):
     assert "script-src 'self'" in headers["Content-Security-Policy"]
     text = page.decode()
     assert '<a id="method-7"></a>\n<h2>7 ICP/MTD</h2>' in text and '<a id="load-transfer"></a>' in text
-    # Everything but the anchors and headings is text: no tag of the document reaches the page.
-    assert "<script" not in text and text.count("<a ") == text.count('<a id="')
+    # The document read as one: its emphasis, links, formulas and table are the page's own tags,
+    # and only those (what it says about < and > is text).
+    body = text[text.index('<body class="document">') + 23:text.index("</body>")]
+    own = re.compile(r'</?(p|ul|ol|li|strong|em|code|pre|table|tr|th|td|h[1-4]|a)>|<ol start="\d+">|'
+                     r'<pre class="(formula|doc)">|<table class="doc">|<a (href="#|id=")[a-z0-9-]+">')
+    assert [t for t in re.findall(r"<[^>]*>", body) if not own.fullmatch(t)] == []
+    assert '<strong>Reference.</strong>' in body and '<a href="#cpt-clay">shared clay rule</a>' in body
+    assert '<table class="doc">' in body and '<pre class="formula">' in body and "**" not in body
     assert "&lt; 0.4, else" in text and "(β &gt; 0)" in text
