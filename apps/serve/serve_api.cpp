@@ -23,6 +23,7 @@
 #include "input/data_file.hpp"
 #include "input/plausibility.hpp"
 #include "model/design_methods.hpp"
+#include "page_links.hpp"
 #include "pdf_print.hpp"
 #include "run/output_file.hpp"
 #include "run/output_guard.hpp"
@@ -396,7 +397,7 @@ Reply Api::run(std::string_view body) const {
     for (std::string line; std::getline(errors, line);)
       if (!line.empty()) problems.emplace_back("", 0, "", "", line);
     const formats::RunSummary s = formats::summarize(res, req.settlements);
-    formats::HtmlOptions page;
+    formats::HtmlOptions page;   // its links to methods.md lead to the server's copy (the page's script)
     page.settlements = req.settlements;
     out["completionCode"] = r.run.completionCode;
     out["stopReason"] = res.stopReason;
@@ -461,6 +462,7 @@ Reply Api::download(std::string_view what, std::string_view body) const {
   if (kind == "page.html") {
     formats::HtmlOptions page;
     page.settlements = req.settlements;
+    cli::datePageAndLinkDocs(page);   // a page kept or printed is dated; its links outlive the server
     return attachment(stem + ".html", formats::htmlReport(res, page), "text/html; charset=utf-8");
   }
   if (kind == "page.pdf") {
@@ -469,6 +471,7 @@ Reply Api::download(std::string_view what, std::string_view body) const {
                              "(Debian: apt-get install chromium, then start it again)");
     formats::HtmlOptions page;
     page.settlements = req.settlements;
+    cli::datePageAndLinkDocs(page);   // a page kept or printed is dated; its links outlive the server
     const cli::Printed printed = cli::printToMemory(printing_.chromium, formats::htmlReport(res, page),
                                                     cli::paperOfUnits(res.units.unitSystem), printing_.limit,
                                                     printing_.stop.get());

@@ -2,6 +2,9 @@
 """torva serve's JSON API as a script uses it: the analysis as a tree, runs in memory, messages
 by key, save, downloads."""
 import copy
+import pathlib
+import re
+import urllib.parse
 import subprocess
 import os
 
@@ -112,6 +115,18 @@ def test_downloads(served):
         assert data.startswith(start) and len(data) > 100, (what, data[:80])
     status, _, _ = served.request("POST", "/api/download/csv/../../etc/passwd", tree)
     assert status == 404
+
+
+def test_a_downloaded_page_is_dated_and_links_the_installed_methods_document(served):
+    """Kept or printed, the page outlives the server: it carries its date as the page of
+    `torva run --html` does, and its method links lead to the documents beside the program."""
+    status, _, data = served.request("POST", "/api/download/page.html", {"tree": served.tree()})
+    page = data.decode()
+    date = re.search(r"<th[^>]*>Date</th>\s*<td[^>]*>(\d{4}-\d\d-\d\d \d\d:\d\d)</td>", page)
+    assert date, re.findall(r".{80}Date.{80}", page)
+    link = re.search(r'href="(file://[^"#]*/methods\.md)#method-7"', page)
+    assert link, re.findall(r'href="[^"]*methods[^"]*"', page)
+    assert pathlib.Path(urllib.parse.unquote(link.group(1)[len("file://"):])).is_file()
 
 
 def test_parse_and_cpt_import(served, example):
