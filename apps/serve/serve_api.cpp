@@ -17,6 +17,8 @@
 #include "formats/springs_export.hpp"
 #include "formats/summary.hpp"
 #include "formats/summary_table.hpp"
+#include "formats/toml_design.hpp"
+#include "formats/toml_schema.hpp"
 #include "formats/toml_schema2.hpp"
 #include "input/data_file.hpp"
 #include "input/plausibility.hpp"
@@ -316,6 +318,19 @@ Reply Api::vocabulary() const {
     words.push_back({{"table", std::string(k.table)}, {"key", std::string(k.key)}, {"table1", table1}, {"key1", key1},
                      {"words", wordsOf(k.words)}});
   }
+  // The keys whose value is one of a few words, written as the word in both schemas (the same
+  // table and key in each), from the tables their readers compare by; `caseBlind` where the
+  // reader takes the word in any case.
+  json wordValues = json::array();
+  const auto wordValue = [&wordValues](std::string table, std::string key, const auto& list, bool caseBlind) {
+    json names = json::array();
+    for (const auto& w : list) names.push_back(std::string(w.word));
+    wordValues.push_back({{"table", table}, {"key", key}, {"table1", table}, {"key1", key}, {"words", names},
+                          {"caseBlind", caseBlind}});
+  };
+  wordValue("design", "basis", formats::kDesignBasisWords, true);
+  wordValue("cpt", "format", formats::kCptFormatWords, false);
+  wordValue("cpt", "resistance", formats::kCptResistanceWords, false);
   json methodKeys = json::array();
   for (const formats::MethodKey& k : formats::kMethodKeys) {
     const auto [table1, key1] = k.classic.empty() ? std::pair{std::string(k.table), std::string(k.key)} : classic(k.classic);
@@ -337,6 +352,7 @@ Reply Api::vocabulary() const {
   return jsonReply({{"methods", methods},
                     {"soilTypes", wordsOf(formats::kSoilTypeWords)},
                     {"words", words},
+                    {"wordValues", wordValues},
                     {"methodKeys", methodKeys},
                     {"layerKeys", layerKeys},
                     {"unitSystems",

@@ -271,6 +271,21 @@ def test_the_menus_words_are_the_readers(served, example):
             tree = two.tree()
             tree.setdefault(m["table"], {"compression": 1000})[m["key"]] = v["methods"][3]["shortName"]
             assert not problems_at(two, tree, f"{m['table']}.{m['key']}"), m
+        # Keys written as a word in both schemas: each word reads, in any case where the reader
+        # says so; another is refused by a message listing the vocabulary's words.
+        assert {(w["table"], w["key"]) for w in v["wordValues"]} == {("design", "basis"), ("cpt", "format"),
+                                                                   ("cpt", "resistance")}
+        for w in v["wordValues"]:
+            listed = ", ".join(f'"{x}"' for x in w["words"][:-1]) + f' or "{w["words"][-1]}"'
+            for s, table, key in [(two, w["table"], w["key"]), (served, w["table1"], w["key1"])]:
+                for value in w["words"] + [w["words"][-1].upper(), "no such word"]:
+                    tree = s.tree()
+                    tree.setdefault(table, {"compression": 1000})[key] = value
+                    wrong = problems_at(s, tree, f"{table}.{key}")
+                    if value in w["words"] or (w["caseBlind"] and value.lower() in w["words"]):
+                        assert not wrong, (table, key, value, wrong)
+                    else:
+                        assert wrong and wrong[0]["message"] == f'expected {listed}, found "{value}"', (key, value, wrong)
     finally:
         two.stop()
 
