@@ -329,8 +329,8 @@ Reply Api::vocabulary() const {
                           {"caseBlind", caseBlind}});
   };
   wordValue("design", "basis", formats::kDesignBasisWords, true);
-  wordValue("cpt", "format", formats::kCptFormatWords, false);
-  wordValue("cpt", "resistance", formats::kCptResistanceWords, false);
+  wordValue("cpt", "format", formats::kCptFormatWords, true);
+  wordValue("cpt", "resistance", formats::kCptResistanceWords, true);
   json methodKeys = json::array();
   for (const formats::MethodKey& k : formats::kMethodKeys) {
     const auto [table1, key1] = k.classic.empty() ? std::pair{std::string(k.table), std::string(k.key)} : classic(k.classic);

@@ -17,11 +17,16 @@ struct KeyWord {
   Value value;
 };
 
-// What `word` stands for, compared as written; none when it is no word of the table.
+// What `word` stands for, compared case-blind as every coded word of analysis.toml is ("QT" is
+// qt); none when it is no word of the table.
 template <typename Value, std::size_t N>
 constexpr std::optional<Value> valueOfWord(const KeyWord<Value> (&words)[N], std::string_view word) {
-  for (const KeyWord<Value>& w : words)
-    if (w.word == word) return w.value;
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (const KeyWord<Value>& w : words) {
+    bool same = w.word.size() == word.size();
+    for (std::size_t k = 0; same && k < word.size(); ++k) same = lower(w.word[k]) == lower(word[k]);
+    if (same) return w.value;
+  }
   return std::nullopt;
 }
 

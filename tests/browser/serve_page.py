@@ -257,14 +257,14 @@ def main():
         pick(design_method, "FHWA")
         if "(FHWA)" not in driver.find_element(By.ID, "ground").text:
             fail("the design method picked does not head the design: " + driver.find_element(By.ID, "ground").text)
-        # The CPT's resistance is read as written: "QT" is kept, marked, with the reader's message
-        # (seen at 1280 px wide).
+        # A CPT resistance that is no word of the list ("qe", a slip for qc) is kept, marked, with
+        # the reader's message (seen at 1280 px wide).
         driver.set_window_size(1280, 1500)
-        resistance = add_key("resistance", "QT", "cpt")
+        resistance = add_key("resistance", "qe", "cpt")
         message = driver.find_element(By.CSS_SELECTOR, '[data-msg="cpt.resistance"]')
         wait.until(lambda d: message.text != "")
-        if resistance().first_selected_option.text != "QT (not a word of the list)" or '"qc" or "qt"' not in message.text:
-            fail("the resistance QT is not kept and named: " + repr((resistance().first_selected_option.text, message.text)))
+        if resistance().first_selected_option.text != "qe (not a word of the list)" or '"qc" or "qt"' not in message.text:
+            fail("the resistance qe is not kept and named: " + repr((resistance().first_selected_option.text, message.text)))
         driver.execute_script("document.querySelector('fieldset[data-path=\"cpt\"]').scrollIntoView()")
         driver.save_screenshot(os.path.join(out, "serve-menus.png"))
         pick(resistance, "qc")
