@@ -6,7 +6,6 @@
 
 #include <cctype>
 #include <charconv>
-#include <ctime>
 #include <filesystem>
 #include <cmath>
 #include <iostream>
@@ -17,6 +16,7 @@
 #include "batch_options.hpp"
 #include "command_support.hpp"
 #include "commands.hpp"
+#include "page_links.hpp"
 #include "pdf_print.hpp"
 #include "formats/analysis_file.hpp"
 #include "run/context_memory.hpp"
@@ -48,49 +48,6 @@ struct RunRequest {
   std::vector<std::string> accepted;          // --accept ID: plausibility rules not warned of
   DesignActions design;                       // --design-load ...
 };
-
-// The local date and time the page was made, for its printed header.
-std::string pageDate() {
-  const std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &tm);
-  return buf;
-}
-
-// A local file as an address: the bytes outside the unreserved ones and '/' percent-encoded.
-std::string fileAddress(const std::filesystem::path& file) {
-  static const char* const hex = "0123456789ABCDEF";
-  std::string out = "file://";
-  for (const unsigned char c : file.string()) {
-    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
-// A page of docs/ the page links to (methods.md, springs.md): the copy installed beside the tool
-// (bin/../share/doc/torva), else that of the source tree the tool was built in (the build
-// folder sits in it), else the bare name.
-std::string docLink(const std::string& name) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return name;
-  const fs::path installed = exe.parent_path() / TORVA_BIN_TO_DOC / name;
-  if (fs::is_regular_file(installed, ec)) return fileAddress(installed.lexically_normal());
-  for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-    const fs::path doc = dir / "docs" / name;
-    if (fs::is_regular_file(doc, ec)) return fileAddress(doc);
-  }
-  return name;
-}
 
 // A file written beside the page as a link from the page: relative to the page's folder.
 std::string linkFromPage(const std::filesystem::path& page, const std::filesystem::path& file) {
@@ -149,9 +106,7 @@ int runCommand(const RunRequest& request, Console& console) {
   if (status == kFailed) return status;
   formats::HtmlOptions page;
   page.settlements = request.settlements;
-  page.date = pageDate();
-  page.methodsLink = docLink("methods.md");
-  page.springsDocLink = docLink("springs.md");
+  datePageAndLinkDocs(page);
   if (!request.springsFolder.empty() && results.settlementPerformed) {
     for (const char* name : formats::springsFileNames(springsFormat))
       page.springFiles.emplace_back(name, linkFromPage(request.htmlPath.empty() ? request.pdfPath : request.htmlPath,

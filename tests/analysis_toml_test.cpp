@@ -405,6 +405,14 @@ TEST(AnalysisToml, CptSourceFromAnExchangeFile) {
   const TomlAnalysis again = loadAnalysisToml(written, "a.toml", data);
   EXPECT_EQ(again.cpt, a.cpt);
   EXPECT_EQ(writeAnalysisToml(again), written);
+  // The words of the source are read in any case, as every coded word is; a slip is named.
+  const std::string worded = text + "format = \"AGS4\"\nresistance = \"QC\"\n";
+  EXPECT_EQ(problemsOf(worded, data), std::vector<std::string>{});
+  EXPECT_EQ(loadAnalysisToml(worded, "a.toml", data).cpt.points, a.cpt.points);
+  EXPECT_EQ(problemsOf(replaced(worded, "\"QC\"", "\"qe\""), data),
+            std::vector<std::string>{"a.toml:30: cpt.resistance: expected \"qc\" or \"qt\", found \"qe\""});
+  EXPECT_EQ(problemsOf(replaced(worded, "\"AGS4\"", "\"ags\""), data),
+            std::vector<std::string>{"a.toml:29: cpt.format: expected \"classic\", \"ags4\" or \"gef\", found \"ags\""});
 }
 
 // What the import of the source read as it stands (a header that disagrees with its scans, a

@@ -200,13 +200,22 @@ TEST(DesignPage, HeadingColumnsAndMarks) {
             std::string::npos);
   EXPECT_NE(page.find("action \u00d7 2.5 = 2500.0 kN"), std::string::npos);
   EXPECT_NE(page.find("action \u00d7 2.0 = 2000.0 kN"), std::string::npos);
-  // One ring per selected method that reaches its demand: not for General (not selected).
-  std::size_t marks = 0;
-  for (std::size_t at = page.find("class=\"point-mark\""); at != std::string::npos;
-       at = page.find("class=\"point-mark\"", at + 1))
-    ++marks;
-  EXPECT_EQ(marks, 2u);
-  EXPECT_NE(page.find("<title>API RP 2A: required penetration 20.00 m</title>"), std::string::npos);
+  // One ring per selected method that reaches its demand, on the capacity chart and on the
+  // method's own panel with its own demand line: not for General (not selected).
+  const std::size_t panels = page.find("<h2>Capacity by method</h2>");
+  ASSERT_NE(panels, std::string::npos);
+  const auto count = [](std::string_view text, std::string_view what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  const std::string_view ground = std::string_view(page).substr(0, panels), own = std::string_view(page).substr(panels);
+  EXPECT_EQ(count(ground, "class=\"point-mark\""), 2u);
+  EXPECT_NE(ground.find("<title>API RP 2A: required penetration 20.00 m</title>"), std::string::npos);
+  EXPECT_EQ(count(own, "class=\"point-mark\""), 2u);
+  EXPECT_EQ(count(own, "<title>required penetration 20.00 m</title>"), 1u);
+  EXPECT_EQ(count(own, ">action \u00d7 2.0 = 2000.0<"), 1u);   // API RP 2A's own factor
+  EXPECT_EQ(count(own, ">action \u00d7 2.5 = 2500.0<"), 1u);   // FHWA's; General, not selected, has none
 
   // An action no selected method carries: the heading names each of them, not the first alone
   // (it once read "FHWA falls short" as if API RP 2A carried it).

@@ -17,10 +17,13 @@
 #include "formats/springs_export.hpp"
 #include "formats/summary.hpp"
 #include "formats/summary_table.hpp"
+#include "formats/toml_design.hpp"
+#include "formats/toml_schema.hpp"
 #include "formats/toml_schema2.hpp"
 #include "input/data_file.hpp"
 #include "input/plausibility.hpp"
 #include "model/design_methods.hpp"
+#include "page_links.hpp"
 #include "pdf_print.hpp"
 #include "run/output_file.hpp"
 #include "run/output_guard.hpp"
@@ -315,6 +318,19 @@ Reply Api::vocabulary() const {
     words.push_back({{"table", std::string(k.table)}, {"key", std::string(k.key)}, {"table1", table1}, {"key1", key1},
                      {"words", wordsOf(k.words)}});
   }
+  // The keys whose value is one of a few words, written as the word in both schemas (the same
+  // table and key in each), from the tables their readers compare by; `caseBlind` where the
+  // reader takes the word in any case.
+  json wordValues = json::array();
+  const auto wordValue = [&wordValues](std::string table, std::string key, const auto& list, bool caseBlind) {
+    json names = json::array();
+    for (const auto& w : list) names.push_back(std::string(w.word));
+    wordValues.push_back({{"table", table}, {"key", key}, {"table1", table}, {"key1", key}, {"words", names},
+                          {"caseBlind", caseBlind}});
+  };
+  wordValue("design", "basis", formats::kDesignBasisWords, true);
+  wordValue("cpt", "format", formats::kCptFormatWords, true);
+  wordValue("cpt", "resistance", formats::kCptResistanceWords, true);
   json methodKeys = json::array();
   for (const formats::MethodKey& k : formats::kMethodKeys) {
     const auto [table1, key1] = k.classic.empty() ? std::pair{std::string(k.table), std::string(k.key)} : classic(k.classic);
@@ -336,6 +352,7 @@ Reply Api::vocabulary() const {
   return jsonReply({{"methods", methods},
                     {"soilTypes", wordsOf(formats::kSoilTypeWords)},
                     {"words", words},
+                    {"wordValues", wordValues},
                     {"methodKeys", methodKeys},
                     {"layerKeys", layerKeys},
                     {"unitSystems",
@@ -380,7 +397,7 @@ Reply Api::run(std::string_view body) const {
     for (std::string line; std::getline(errors, line);)
       if (!line.empty()) problems.emplace_back("", 0, "", "", line);
     const formats::RunSummary s = formats::summarize(res, req.settlements);
-    formats::HtmlOptions page;
+    formats::HtmlOptions page;   // its links to methods.md lead to the server's copy (the page's script)
     page.settlements = req.settlements;
     out["completionCode"] = r.run.completionCode;
     out["stopReason"] = res.stopReason;
@@ -445,6 +462,7 @@ Reply Api::download(std::string_view what, std::string_view body) const {
   if (kind == "page.html") {
     formats::HtmlOptions page;
     page.settlements = req.settlements;
+    cli::datePageAndLinkDocs(page);   // a page kept or printed is dated; its links outlive the server
     return attachment(stem + ".html", formats::htmlReport(res, page), "text/html; charset=utf-8");
   }
   if (kind == "page.pdf") {
@@ -453,6 +471,7 @@ Reply Api::download(std::string_view what, std::string_view body) const {
                              "(Debian: apt-get install chromium, then start it again)");
     formats::HtmlOptions page;
     page.settlements = req.settlements;
+    cli::datePageAndLinkDocs(page);   // a page kept or printed is dated; its links outlive the server
     const cli::Printed printed = cli::printToMemory(printing_.chromium, formats::htmlReport(res, page),
                                                     cli::paperOfUnits(res.units.unitSystem), printing_.limit,
                                                     printing_.stop.get());

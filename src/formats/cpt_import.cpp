@@ -13,20 +13,9 @@
 
 namespace torva::formats {
 
-std::optional<CptFormat> cptFormatNamed(std::string_view name) {
-  if (name == "classic") return CptFormat::kClassic;
-  if (name == "ags4") return CptFormat::kAgs4;
-  if (name == "gef") return CptFormat::kGef;
-  return std::nullopt;
-}
+std::optional<CptFormat> cptFormatNamed(std::string_view name) { return valueOfWord(kCptFormatWords, name); }
 
-std::string_view cptFormatName(CptFormat format) {
-  switch (format) {
-    case CptFormat::kAgs4: return "ags4";
-    case CptFormat::kGef: return "gef";
-    default: return "classic";
-  }
-}
+std::string_view cptFormatName(CptFormat format) { return wordOfValue(kCptFormatWords, format); }
 
 CptFormat cptFormatOfFile(const std::filesystem::path& path) {
   std::string ext = path.extension().string();

@@ -10,11 +10,16 @@
 #include <string_view>
 
 #include "formats/imported_cpt.hpp"
+#include "formats/key_words.hpp"
 #include "torva/input.hpp"
 
 namespace torva::formats {
 
 enum class CptFormat { kClassic, kAgs4, kGef };
+
+// The words of cpt.format, read as written.
+inline constexpr KeyWord<CptFormat> kCptFormatWords[] = {
+    {"classic", CptFormat::kClassic}, {"ags4", CptFormat::kAgs4}, {"gef", CptFormat::kGef}};
 
 // "classic", "ags4", "gef" and back; empty for another name.
 std::optional<CptFormat> cptFormatNamed(std::string_view name);

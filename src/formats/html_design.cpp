@@ -132,4 +132,17 @@ void addDesignMarks(const AnalysisResults& r, ChartSpec& capacity) {
   }
 }
 
+void addMethodDesignMarks(const AnalysisResults& r, const MethodCurves& m, ChartSpec& panel) {
+  const DesignCheck& d = r.design;
+  if (!d.applies) return;
+  for (const RequiredPenetration& rp : d.methods) {
+    if (rp.designMethod != m.designMethod) continue;
+    panel.xMarks.push_back({rp.demand, demandWords(d, rp.factor) + " = " + forceText(rp.demand)});
+    if (rp.status != DesignStatus::kNotReached)
+      panel.pointMarks.push_back({rp.demand, verticalDepthAt(m, rp.penetration),
+                                  "required penetration " + fixedText(rp.penetration, 2) + " " + r.units.length,
+                                  kMethodPanelCapacityStyle});
+  }
+}
+
 }  // namespace torva::formats

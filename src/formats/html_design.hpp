@@ -29,4 +29,11 @@ std::string designNotes(const RunSummary& s);
 // capacity chart, whose depths are vertical depths.
 void addDesignMarks(const AnalysisResults& r, ChartSpec& capacity);
 
+// The style of the capacity line of a method's own panel: black and solid, as it reads first.
+inline constexpr int kMethodPanelCapacityStyle = 42;
+
+// On a method's own panel: its demand line (a method may have a safety factor of its own) and
+// its required penetration on its capacity curve.
+void addMethodDesignMarks(const AnalysisResults& r, const MethodCurves& m, ChartSpec& panel);
+
 }  // namespace torva::formats

@@ -201,7 +201,7 @@ std::string methodChart(const AnalysisResults& r, const MethodCurves& m, const A
   ChartSeries skin{"Skin friction", {}, "", 0};
   ChartSeries tip{r.tension ? "Self weight" : "End bearing", {}, "", 1};
   // Black and solid, as the capacity reads first: colour 42 mod 12 = 6, dash 42 mod 7 = 0.
-  ChartSeries total{capacityWord(r), {}, "", 42};
+  ChartSeries total{capacityWord(r), {}, "", kMethodPanelCapacityStyle};
   for (const CapacityPoint& p : m.points) {
     skin.points.push_back({p.skinFriction, p.verticalDepth});
     tip.points.push_back({p.tipResistance, p.verticalDepth});
@@ -210,6 +210,7 @@ std::string methodChart(const AnalysisResults& r, const MethodCurves& m, const A
   if (!m.points.empty())
     c.xMarks.push_back({m.points.back().totalCapacity,
                         (r.factors.factored() ? "factored " : "Qult ") + forceText(m.points.back().totalCapacity)});
+  addMethodDesignMarks(r, m, c);
   c.series = {std::move(skin), std::move(tip), std::move(total)};
   return svgChart(c);
 }
@@ -444,11 +445,17 @@ std::string htmlReport(const AnalysisResults& r, const HtmlOptions& options) {
   }
   if (!printed.empty()) {
     o += "<h2>Capacity by method</h2>\n<p class=\"note lead\">Every panel has the same scales; the "
-         "vertical line is the capacity at the tip.</p>\n<div class=\"charts methods\">\n";
+         "vertical line is the capacity at the tip" +
+         std::string(r.design.applies ? ", the other what the capacity must reach, and the point on the "
+                                        "capacity the required penetration"
+                                      : "") +
+         ".</p>\n<div class=\"charts methods\">\n";
     double xmax = 0;
     for (const MethodCurves* m : printed)
       for (const CapacityPoint& p : m->points)
         xmax = std::max({xmax, p.totalCapacity, p.skinFriction, p.tipResistance});
+    if (r.design.applies)   // every panel shows its demand line
+      for (const RequiredPenetration& rp : r.design.methods) xmax = std::max(xmax, rp.demand);
     double xmin = 0;
     for (const MethodCurves* m : printed)
       for (const CapacityPoint& p : m->points) xmin = std::min({xmin, p.tipResistance, p.skinFriction, p.totalCapacity});

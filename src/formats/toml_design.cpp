@@ -143,10 +143,9 @@ DesignActions readDesignTable(const toml::table& table, int unitSystem, const st
   if (const toml::node* n = table.get("basis")) {
     const auto s = n->as_string();
     const std::string word = s ? lowered(s->get()) : "";
-    if (word == "working") a.basis = DesignBasis::kWorking;
-    else if (word == "factored") a.basis = DesignBasis::kFactored;
+    if (const auto basis = valueOfWord(kDesignBasisWords, word)) a.basis = *basis;
     else
-      r.problem(*n, "design.basis", "expected \"working\" or \"factored\", found " +
+      r.problem(*n, "design.basis", "expected " + quotedWords(kDesignBasisWords) + ", found " +
                                         (s ? quotedText(s->get()) : DesignReader::kind(*n)));
   }
   if (const toml::node* n = table.get("safetyFactor")) a.safetyFactor = r.factors(*n, "design.safetyFactor");

@@ -14,11 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "formats/key_words.hpp"
 #include "formats/toml_library.hpp"
 #include "torva/design.hpp"
 #include "torva/problem.hpp"
 
 namespace torva::formats {
+
+// The words of `basis`, read case-blind.
+inline constexpr KeyWord<DesignBasis> kDesignBasisWords[] = {{"working", DesignBasis::kWorking},
+                                                              {"factored", DesignBasis::kFactored}};
 
 // The actions of `table` (the value of the key "design"); each problem, named by `file`, its line
 // and the dotted key ("design.safetyFactor.tension"), goes to `problems`. `unitSystem` (1 English,

@@ -34,7 +34,7 @@ void readCpt(TomlReader& r, const toml::table* t, TomlAnalysis& a, const fs::pat
       src.format = *f;
       src.formatGiven = true;
     } else {
-      r.problem(r.lineOf(*n), "cpt.format", "expected \"classic\", \"ags4\" or \"gef\", found " + quotedText(format));
+      r.problem(r.lineOf(*n), "cpt.format", "expected " + quotedWords(kCptFormatWords) + ", found " + quotedText(format));
       return;
     }
   }
@@ -55,9 +55,10 @@ void readCpt(TomlReader& r, const toml::table* t, TomlAnalysis& a, const fs::pat
   if (const toml::node* n = r.find(t, "resistance", "cpt.resistance", false, line)) {
     std::string resistance;
     if (r.text(*n, "cpt.resistance", resistance)) {
-      if (resistance == "qt") src.totalResistance = true;
-      else if (resistance != "qc")
-        r.problem(r.lineOf(*n), "cpt.resistance", "expected \"qc\" or \"qt\", found " + quotedText(resistance));
+      if (const auto total = valueOfWord(kCptResistanceWords, resistance)) src.totalResistance = *total;
+      else
+        r.problem(r.lineOf(*n), "cpt.resistance",
+                  "expected " + quotedWords(kCptResistanceWords) + ", found " + quotedText(resistance));
     }
   }
   const toml::node* depth = r.find(t, "depth", "cpt.depth", false, line);

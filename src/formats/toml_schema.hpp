@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "formats/key_words.hpp"
 #include "input/field_tables.hpp"
 #include "torva/input.hpp"
 
@@ -52,5 +53,8 @@ Record tomlDefaults(std::span<const TomlField<Record>> keys) {
 // Keys outside those tables.
 inline constexpr std::string_view kCptKeys[] = {"file", "format", "location", "test", "spacing", "seating", "resistance",
                                                 "reserved", "depth", "coneResistance"};
+// The words of cpt.resistance, read as written: "qt" takes the cone resistance corrected for the
+// pore pressure.
+inline constexpr KeyWord<bool> kCptResistanceWords[] = {{"qc", false}, {"qt", true}};
 
 }  // namespace torva::formats

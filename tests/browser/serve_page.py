@@ -3,8 +3,8 @@
 """torva serve as a person uses it, in headless Chromium driven by Selenium: open the printed
 address, change the pile length and see the summary follow (typed and by the arrow keys), pin a
 design, type a wrong value and see the message beside it, drop a GEF file, open another
-analysis.toml, save and compare the file with `torva convert`'s, download the PDF, add a [design] table; on a
-schema 2 file: the coded words as menus, a key added to a layer, a design action added in one
+analysis.toml, save and compare the file with `torva convert`'s, download the PDF, add a [design] table
+and pick its basis and design method from their menus; on a schema 2 file: the coded words as menus, a key added to a layer, a design action added in one
 step and the required penetration followed while a layer boundary is dragged on the soil column,
 the summary's link to the methods document.
 Screenshots go to OUTPUT_FOLDER; the change-to-update times of the page are printed (p50, p95)
@@ -26,7 +26,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+from selenium.webdriver.support.ui import Select, WebDriverWait
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -219,6 +219,57 @@ def main():
         n = runs()
         box.find_element(By.CSS_SELECTOR, ".adder button").click()
         wait.until(lambda d: runs() > n and "Design penetration" in summary())
+
+        # Keys added as text whose value is one of a few words become menus of them: the basis
+        # (read case-blind, so "Working" is the word shown) and the design method, chosen among
+        # the methods selected.
+        def add_key(name, value, table="design"):
+            box = driver.find_element(By.CSS_SELECTOR, f'fieldset[data-path="{table}"]')
+            box.find_element(By.CSS_SELECTOR, 'input[aria-label="new key"]').send_keys(name)
+            box.find_element(By.CSS_SELECTOR, 'input[aria-label="its value"]').send_keys(value)
+            n = runs()
+            box.find_element(By.CSS_SELECTOR, ".adder button").click()
+            wait.until(lambda d: runs() > n)
+            return lambda: Select(driver.find_element(By.CSS_SELECTOR, f'select[data-path="{table}.{name}"]'))
+
+        def pick(menu, label):
+            n = runs()
+            menu().select_by_visible_text(label)
+            wait.until(lambda d: runs() > n)
+
+        basis = add_key("basis", "Working")
+        if [o.text for o in basis().options] != ["working", "factored"] or basis().first_selected_option.text != "working":
+            fail("the design basis is not a menu of its two words: " + repr([o.text for o in basis().options]))
+        if "divided by the safety factor" not in summary():
+            fail("the working basis does not divide the capacity by the safety factor")
+        pick(basis, "factored")
+        wait.until(lambda d: "divided by the safety factor" not in summary())
+        design_method = add_key("designMethod", "ngi")
+        if design_method().first_selected_option.text != "NGI" or len(design_method().options) != 9:
+            fail("the design method is not a menu of the nine selected methods: " + repr([o.text for o in design_method().options]))
+        # NGI no longer selected: kept, and said so; then another method picked heads the design.
+        n = runs()
+        driver.find_element(By.CSS_SELECTOR, 'div.methods input[data-method="NGI"]').click()
+        wait.until(lambda d: runs() > n)
+        shown = [o.text for o in design_method().options]
+        if len(shown) != 9 or design_method().first_selected_option.text != "NGI (not selected)":
+            fail("the design method of a method no longer selected is not kept and marked: " + repr(shown))
+        pick(design_method, "FHWA")
+        if "(FHWA)" not in driver.find_element(By.ID, "ground").text:
+            fail("the design method picked does not head the design: " + driver.find_element(By.ID, "ground").text)
+        # A CPT resistance that is no word of the list ("qe", a slip for qc) is kept, marked, with
+        # the reader's message (seen at 1280 px wide).
+        driver.set_window_size(1280, 1500)
+        resistance = add_key("resistance", "qe", "cpt")
+        message = driver.find_element(By.CSS_SELECTOR, '[data-msg="cpt.resistance"]')
+        wait.until(lambda d: message.text != "")
+        if resistance().first_selected_option.text != "qe (not a word of the list)" or '"qc" or "qt"' not in message.text:
+            fail("the resistance qe is not kept and named: " + repr((resistance().first_selected_option.text, message.text)))
+        driver.execute_script("document.querySelector('fieldset[data-path=\"cpt\"]').scrollIntoView()")
+        driver.save_screenshot(os.path.join(out, "serve-menus.png"))
+        pick(resistance, "qc")
+        wait.until(lambda d: message.text == "" and len(resistance().options) == 2)
+        driver.set_window_size(1600, 1500)
         driver.save_screenshot(os.path.join(out, "serve-end.png"))
         # A file in schema 2: its own words on the page, the layers with values linear in depth.
         second = subprocess.Popen([os.path.join(build, "torva"), "serve", os.path.join(folder, "analysis-schema2.toml"),

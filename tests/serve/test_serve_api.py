@@ -2,6 +2,9 @@
 """torva serve's JSON API as a script uses it: the analysis as a tree, runs in memory, messages
 by key, save, downloads."""
 import copy
+import pathlib
+import re
+import urllib.parse
 import subprocess
 import os
 import re
@@ -113,6 +116,18 @@ def test_downloads(served):
         assert data.startswith(start) and len(data) > 100, (what, data[:80])
     status, _, _ = served.request("POST", "/api/download/csv/../../etc/passwd", tree)
     assert status == 404
+
+
+def test_a_downloaded_page_is_dated_and_links_the_installed_methods_document(served):
+    """Kept or printed, the page outlives the server: it carries its date as the page of
+    `torva run --html` does, and its method links lead to the documents beside the program."""
+    status, _, data = served.request("POST", "/api/download/page.html", {"tree": served.tree()})
+    page = data.decode()
+    date = re.search(r"<th[^>]*>Date</th>\s*<td[^>]*>(\d{4}-\d\d-\d\d \d\d:\d\d)</td>", page)
+    assert date, re.findall(r".{80}Date.{80}", page)
+    link = re.search(r'href="(file://[^"#]*/methods\.md)#method-7"', page)
+    assert link, re.findall(r'href="[^"]*methods[^"]*"', page)
+    assert pathlib.Path(urllib.parse.unquote(link.group(1)[len("file://"):])).is_file()
 
 
 def test_parse_and_cpt_import(served, example):
@@ -257,6 +272,21 @@ def test_the_menus_words_are_the_readers(served, example):
             tree = two.tree()
             tree.setdefault(m["table"], {"compression": 1000})[m["key"]] = v["methods"][3]["shortName"]
             assert not problems_at(two, tree, f"{m['table']}.{m['key']}"), m
+        # Keys written as a word in both schemas: each word reads, in any case where the reader
+        # says so; another is refused by a message listing the vocabulary's words.
+        assert {(w["table"], w["key"]) for w in v["wordValues"]} == {("design", "basis"), ("cpt", "format"),
+                                                                   ("cpt", "resistance")}
+        for w in v["wordValues"]:
+            listed = ", ".join(f'"{x}"' for x in w["words"][:-1]) + f' or "{w["words"][-1]}"'
+            for s, table, key in [(two, w["table"], w["key"]), (served, w["table1"], w["key1"])]:
+                for value in w["words"] + [w["words"][-1].upper(), "no such word"]:
+                    tree = s.tree()
+                    tree.setdefault(table, {"compression": 1000})[key] = value
+                    wrong = problems_at(s, tree, f"{table}.{key}")
+                    if value in w["words"] or (w["caseBlind"] and value.lower() in w["words"]):
+                        assert not wrong, (table, key, value, wrong)
+                    else:
+                        assert wrong and wrong[0]["message"] == f'expected {listed}, found "{value}"', (key, value, wrong)
     finally:
         two.stop()
 

@@ -9,7 +9,7 @@
   const token = new URLSearchParams(location.search).get('token') || '';
   const $ = (id) => document.getElementById(id);
   let tree = {};
-  let vocabulary = { methods: [], words: [], methodKeys: [], layerKeys: [], unitSystems: [],
+  let vocabulary = { methods: [], words: [], wordValues: [], methodKeys: [], layerKeys: [], unitSystems: [],
                      downloads: { files: [], csv: [], springs: {} } };
   let last = null;          // the latest run's answer
   let inFlight = false;     // a run is on its way
@@ -137,6 +137,7 @@
             .map((x) => x.shortName);
           setAt(path, names);
         }
+        refreshMenu(['design', 'designMethod']);
         changed();
       });
       box.append(el('label', { title: m.title }, check, ' ' + m.shortName));
@@ -155,25 +156,45 @@
     return [names.length > 1 ? names[names.length - 2] : '', names[names.length - 1]];
   }
 
+  // The methods the tree selects (its list of short names, or its nine switches); all when it has no list.
+  function selectedMethods() {
+    const v = schema2() ? tree.analysis && tree.analysis.methods : tree.methods && tree.methods.methodOn;
+    if (!Array.isArray(v)) return vocabulary.methods;
+    const bySwitch = v.length === 9 && v.every((x) => x === 0 || x === 1);
+    return vocabulary.methods.filter((m) => (bySwitch ? v[m.number - 1] === 1 : v.some((x) => sameChoice(x, m.shortName))));
+  }
+
   // The words a coded value is chosen from, as the server's vocabulary gives them: in schema 2
-  // the value is the word; in schema 1 the code, the word beside it.
+  // the value is the word; in schema 1 the code, the word beside it. A value that is a word in
+  // both schemas (design.basis, cpt.format) is the word; exact where the reader takes it as written.
   function menuOf(path) {
     const [table, key] = tableAndKey(path);
     if (path.length === 1 && (key === 'units' || key === 'unitSystem'))
       return vocabulary.unitSystems.map((u) => ({ value: u.name, label: u.name }));
     const two = schema2();
-    const coded = vocabulary.words.find((w) => (two ? w.table === table && w.key === key : w.table1 === table && w.key1 === key));
+    const named = (k) => (two ? k.table === table && k.key === key : k.table1 === table && k.key1 === key);
+    const coded = vocabulary.words.find(named);
     if (coded) return coded.words.map((w) => (two ? { value: w.word, label: w.word } : { value: w.code, label: `${w.code} ${w.word}` }));
-    const method = vocabulary.methodKeys.find((m) => (two ? m.table === table && m.key === key : m.table1 === table && m.key1 === key));
+    const worded = vocabulary.wordValues.find(named);
+    if (worded) return worded.words.map((w) => ({ value: w, label: w, exact: !worded.caseBlind }));
+    const method = vocabulary.methodKeys.find(named);
     if (method) {
-      return typeof getAt(path) === 'number'
-        ? vocabulary.methods.map((m) => ({ value: m.number, label: `${m.number} ${m.shortName}` }))
-        : vocabulary.methods.map((m) => ({ value: m.shortName, label: m.shortName }));
+      const v = getAt(path);
+      const byNumber = typeof v === 'number';
+      const choice = (m, note) => (byNumber ? { value: m.number, label: `${m.number} ${m.shortName}${note}` }
+                                            : { value: m.shortName, label: m.shortName + note });
+      if (key !== 'designMethod') return vocabulary.methods.map((m) => choice(m, ''));
+      // The method heading the design: one of those selected; one the file names that is not
+      // selected stays (it is computed all the same), marked.
+      const selected = selectedMethods();
+      return vocabulary.methods.filter((m) => selected.includes(m) || sameChoice(byNumber ? m.number : m.shortName, v))
+        .map((m) => choice(m, selected.includes(m) ? '' : ' (not selected)'));
     }
     return null;
   }
 
   const sameChoice = (a, b) => (typeof a === 'string' && typeof b === 'string' ? a.toLowerCase() === b.toLowerCase() : a === b);
+  const isChoice = (c, v) => (c.exact ? c.value === v : sameChoice(c.value, v));
 
   // A menu of the words; a value that is none of them stays, marked, for the reader to name.
   function menuInput(path, choices) {
@@ -182,7 +203,7 @@
     let found = false;
     for (const [k, c] of choices.entries()) {
       const option = el('option', { value: String(k), text: c.label });
-      if (sameChoice(c.value, v)) { option.selected = true; found = true; }
+      if (isChoice(c, v)) { option.selected = true; found = true; }
       select.append(option);
     }
     if (!found) {
@@ -199,6 +220,13 @@
       changed();
     });
     return select;
+  }
+
+  // A menu built again, its choices following other values (the design method, the methods selected).
+  function refreshMenu(path) {
+    const select = document.querySelector(`select[data-path="${CSS.escape(pathName(path))}"]`);
+    const choices = select && menuOf(path);
+    if (choices) select.replaceWith(menuInput(path, choices));
   }
 
   // The input of one value: scalar, {top, bottom}, list; a message line below it.
