@@ -105,7 +105,7 @@ CheckResult checkFolder(const fs::path& folder, const std::vector<std::string>& 
     std::vector<Problem> cptProblems = checkCptValues(*cptValues);
     checked.insert(checked.end(), cptProblems.begin(), cptProblems.end());
   }
-  if (inputValues && cptValues && result.errorCount() == 0) addPlausibility(checked, *inputValues, *cptValues, accepted);
+  if (inputValues && cptValues) addPlausibility(checked, *inputValues, *cptValues, accepted);
   out.insert(out.end(), checked.begin(), checked.end());
   return result;
 }

@@ -76,7 +76,7 @@ TEST(InputCheck, EachProblemNamesFileLineAndField) {
        "found 533 with an increment of 0.15 ft"},
       {9, "60.0 0.0",
        "pipe24.inp:9: bottomDepth: expected the soil profile to reach two pile diameters below the "
-       "tip, 64 ft, found 60 ft"},
+       "tip, 64 ft, found 60 ft: a run stops there, before any result (completion code 1)"},
       {10, "0.0 4.0 1.0 115.0 0.0 0.0",
        "pipe24.inp:10: soil row 1 soilType: expected 1 (sand), 2 (clay) or 3 (silt), found 4"},
       {14, "8.0 2.0 1.0 55.0 0.0 0.0",
@@ -111,7 +111,14 @@ TEST(InputCheck, WarnsAboutLinesThatShiftTheRecord) {
        {"pipe24.inp:5: warning: found '24,5', which reads as two values, 24 and 5 (a decimal comma? "
         "write 24.5)",
         "pipe24.inp:5: stickupLength: warning: expected 7 values on this line, found 8: the last is "
-        "skipped, and a value typed with a blank in it (1 100.0 for 1100.0) moves every later field"}},
+        "skipped, and a value typed with a blank in it (1 100.0 for 1100.0) moves every later field",
+        // Beside the error of the grid the shifted values give, as a run warns of them.
+        "pipe24.inp:5: insideDiameter: warning: wall thickness 9.5 in is above 1/4 of the diameter (6 in); is the "
+        "wall thickness 5 in typed as the inside diameter? That would make it 14 in [W002]",
+        "pipe24.inp:5: totalLength: warning: pile length 2.9e+07 ft is above 656 ft: check the unit system and "
+        "that the length is in ft [W003]",
+        "pipe24.inp:5: elasticModulus: warning: modulus of elasticity 23 psi is outside 100000 to 5e+07 psi "
+        "(timber to steel): check the unit system and that the modulus is in psi [W004]"}},
       {8, "1 1 1 1 0 0 0 0 0 2*0", {"pipe24.inp:8: methodOn[9]: warning: expected 9 values on this line, "
                                     "found 11: the last 2 are skipped, and a value typed with a blank in "
                                     "it (1 100.0 for 1100.0) moves every later field"}},

@@ -143,12 +143,14 @@ TEST(Summary, TensionTipIsTheSelfWeightAndColumnsStayTheSame) {
   EXPECT_EQ(formats::summaryCsvRows(c)[0][8], "end_bearing");
 }
 
-// The soil ends above the pile tip: the run stops with code 1 before any capacity.
-AnalysisResults stoppedEnglishPipe() {
-  return runExample("english-pipe", [](const TempFolder& f) {
+// The soil ends above the pile tip: the run stops with code 1 before any capacity. With
+// `zeroFactor` the first soil row has an LRFD friction factor of 0 as well (warning W030).
+AnalysisResults stoppedEnglishPipe(bool zeroFactor = false) {
+  return runExample("english-pipe", [zeroFactor](const TempFolder& f) {
     std::string text = f.read("pipe24.inp");
     text.replace(text.find("\n80.0 1.0 0.8 65.0 36.0 40.0\n"), 29, "\n58.0 1.0 0.8 65.0 36.0 40.0\n");
     text.replace(text.find("\n80.0 0.0\n"), 10, "\n58.0 0.0\n");
+    if (zeroFactor) text.replace(text.find(" 12000.0 0.0 0.0 1.0 "), 21, " 12000.0 0.0 0.0 0.0 ");
     f.write("pipe24.inp", text);
   });
 }
@@ -164,15 +166,15 @@ TEST(Summary, StoppedRunCarriesItsReason) {
 
 TEST(Summary, StoppedRunWritesItsCompletionCodeInOneRow) {
   // A pipeline reads completion_code from summary.csv: a run with no capacity has one row with
-  // the code, the ids of its warnings (the soil stops above the tip) and every other field empty,
-  // not the header alone.
-  const formats::RunSummary s = formats::summarize(stoppedEnglishPipe(), {0.5});
+  // the code, the ids of its warnings (a factor of 0; the stop itself is no warning) and every
+  // other field empty, not the header alone.
+  const formats::RunSummary s = formats::summarize(stoppedEnglishPipe(true), {0.5});
   const std::vector<std::string> columns = formats::summaryCsvColumns(s);
   const auto rows = formats::summaryCsvRows(s);
   ASSERT_EQ(rows.size(), 1u);
   ASSERT_EQ(rows[0].size(), columns.size());
   for (std::size_t k = 0; k < columns.size(); ++k)
-    EXPECT_EQ(rows[0][k], columns[k] == "completion_code" ? "1" : columns[k] == "warnings" ? "W020" : "") << columns[k];
+    EXPECT_EQ(rows[0][k], columns[k] == "completion_code" ? "1" : columns[k] == "warnings" ? "W030" : "") << columns[k];
   const std::string csv = formats::summaryCsv(s);
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 2) << csv;
 }

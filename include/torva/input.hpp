@@ -213,8 +213,9 @@ TORVA_API std::vector<InputProblem> validateCptProfile(const CptData& cpt);
 // readers (values left over on a line, a decimal comma), the errors of validateInput and the
 // checks an engineer would make of the values a run accepts (a zero unit weight, a soil profile
 // that stops above two diameters below the tip, a load-transfer method that is not computed ...)
-// as errors, warnings or notes, in the order of the files' lines; then, when none is an error,
-// the plausibility warnings (docs/checks.md) of every rule not in `accepted` ("W012").
+// as errors, warnings or notes, in the order of the files' lines; then, when validateInput finds
+// nothing (the values a run judges), the plausibility warnings (docs/checks.md) of every rule
+// not in `accepted` ("W012"), as a run gives them.
 TORVA_API std::vector<Problem> checkInput(const AnalysisInput& input, const CptData& cpt,
                                           const std::vector<std::string>& accepted = {});
 

@@ -21,6 +21,12 @@ namespace torva {
 namespace {
 
 std::string num(double v) { return checkedValueText(v); }
+// A value the checks computed, to 6 significant digits as the plausibility warnings give theirs.
+std::string rounded(double v) {
+  char buf[64];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
+  return ec == std::errc() ? std::string(buf, end) : std::string("?");
+}
 
 // Each field is named by its dotted name and found on its line.
 class ValueChecks {
@@ -137,18 +143,23 @@ class ValueChecks {
     const double outside = p.perimeter > 1e-10 ? p.perimeter / kPiEquivalent : p.outsideDiameter;
     const double required = embedded * std::cos(beta) + 2 * outside / (english() ? 12 : 1000);
     const double bottom = in_.bottomDepth;
-    if (required > bottom)
-      problem("bottomDepth", "expected the soil profile to reach two pile diameters below the tip, " +
-                                 num(required) + len() + ", found " + num(bottom) + len());
-    // A deepest row above that depth is plausibility rule W020.
+    // The run's own stop, said as the run does it; the depth it computed is rounded as the
+    // warnings round theirs.
+    if (required > bottom) {
+      const std::string where = bottomPath();
+      problem(where, "expected the soil profile to reach two pile diameters below the tip, " +
+                         rounded(words_.inKeyUnit(where, required)) + words_.unit(where, len()) + ", found " +
+                         words_.value(where, bottom, len()) + ": a run stops there, before any result (completion code 1)");
+    }
+    // A deepest row above that depth, with the profile reaching it, is plausibility rule W020.
     if (!(dl > 0)) return;
     const double segments = std::floor(bottom / dl + 1e-6);
+    const std::string soilBottom = words_.label(bottomPath()) + " " + num(bottom) + len();
     if (segments > kMaxSegments)
-      problem("pile.lengthIncrement", "expected at most 500 segments down to bottomDepth " + num(bottom) + len() +
-                                          ", found " + num(segments) + " with an increment of " + num(dl) + len());
+      problem("pile.lengthIncrement", "expected at most 500 segments down to " + soilBottom + ", found " +
+                                          num(segments) + " with an increment of " + num(dl) + len());
     else if (segments < 1)
-      problem("pile.lengthIncrement", "expected an increment not longer than bottomDepth " + num(bottom) + len() +
-                                          ", found " + num(dl) + len());
+      problem("pile.lengthIncrement", "expected an increment not longer than " + soilBottom + ", found " + num(dl) + len());
     const double points = std::floor(embedded / dl + 1e-6) + 1;
     if (embedded > 0 && points > kMaxPoints)
       problem("pile.lengthIncrement", "expected at most 500 penetration points along the embedded length " +
@@ -156,6 +167,16 @@ class ValueChecks {
     else if (embedded > 0 && points < 2)
       note("pile.lengthIncrement", "expected an increment shorter than the embedded length " + num(embedded) + len() +
                                        ", found " + num(dl) + len() + " (no load-settlement analysis)");
+  }
+
+  // The field that gave the bottom of the soil profile: bottomDepth, or in a file without it
+  // the deepest soil row it was taken from (the last layer's bottom).
+  std::string bottomPath() const {
+    const InputSource& source = in_.source;
+    if (source.lines.empty() || source.lineOf("bottomDepth") != 0 || in_.soil.empty() ||
+        in_.soil.back().depth != in_.bottomDepth)
+      return "bottomDepth";
+    return "soil[" + std::to_string(in_.soil.size() - 1) + "].depth";
   }
 
   void tables() {
@@ -219,7 +240,9 @@ std::vector<Problem> checkCptValues(const CptData& cpt) {
 
 void addPlausibility(std::vector<Problem>& problems, const AnalysisInput& input, const CptData& cpt,
                      const std::vector<std::string>& accepted) {
-  if (std::any_of(problems.begin(), problems.end(), [](const Problem& p) { return p.isError(); })) return;
+  // A run judges every value it accepts, whatever an engineer's check finds of them: a diameter
+  // in mm is then named beside the soil profile it makes too short.
+  if (!validateInput(input, cpt).empty()) return;
   std::vector<Problem> warnings = plausibilityOfInput(input, cpt, accepted);
   problems.insert(problems.end(), warnings.begin(), warnings.end());
 }

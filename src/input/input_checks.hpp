@@ -11,7 +11,9 @@ namespace torva {
 
 std::vector<Problem> checkInputValues(const AnalysisInput& input);
 std::vector<Problem> checkCptValues(const CptData& cpt);
-// The plausibility warnings after the problems of both halves, when none of those is an error.
+// The plausibility warnings after the problems of both halves, when the values are ones a run
+// accepts (validateInput finds nothing), as a run gives them: beside the errors of the checks
+// an engineer would make.
 void addPlausibility(std::vector<Problem>& problems, const AnalysisInput& input, const CptData& cpt,
                      const std::vector<std::string>& accepted);
 

@@ -265,7 +265,8 @@ void profileRules(const AnalysisInput& in, const CptData& cpt, Warnings& w) {
   const std::string len = w.len();
   const double tip = tipDepth(in);
   const double d = diameter(in);
-  if (!in.soil.empty() && tip + 2 * d > in.soil.back().depth + 1e-9)
+  // Only while the profile reaches that depth: short of it the run stops (an error of the checks).
+  if (!in.soil.empty() && tip + 2 * d > in.soil.back().depth + 1e-9 && !(tip + 2 * d > in.bottomDepth))
     w.add("W020", "soil[" + std::to_string(in.soil.size() - 1) + "].depth",
           "the deepest soil row at " + num(in.soil.back().depth) + len + " stops above " + num(tip + 2 * d) + len +
               ", the tip at " + num(tip) + len + " plus the two diameters the tip rules read: its values are carried down");

@@ -75,6 +75,18 @@ def test_check_gives_the_plausibility_warnings_of_torva_check(served):
     assert warned and warned[0]["severity"] == "warning" and warned[0]["path"].startswith("soil[0]"), answer
 
 
+def test_check_gives_the_warning_of_the_cause_beside_the_error_it_makes(served):
+    tree = served.tree()
+    tree["pile"]["totalLength"] = 40000   # mm typed for m: the soil stops far above the tip
+    status, answer = served.json("POST", "/api/check", {"tree": tree})
+    assert status == 200
+    marked = {(p["severity"], p["path"], p["rule"]) for p in answer["problems"]}
+    assert ("error", "bottomDepth", "") in marked, answer
+    assert ("warning", "pile.totalLength", "W003") in marked, answer
+    short = next(p for p in answer["problems"] if p["path"] == "bottomDepth")
+    assert short["message"].endswith("a run stops there, before any result (completion code 1)"), short
+
+
 def test_vocabulary_lists_the_nine_methods(served):
     status, v = served.json("GET", "/api/vocabulary")
     assert status == 200
