@@ -153,6 +153,34 @@ TEST(Plausibility, EachSlipGivesItsWarning) {
   }
 }
 
+// A profile that stops above the tip plus two diameters stops the run: the rules that say what
+// the run carries down to the tip (W020 for the soil rows, W022 for the CPT) say nothing then,
+// and the check's error says what the run does.
+TEST(Plausibility, NoValueIsCarriedDownWhereTheRunStops) {
+  for (const double bottom : {45.0, 42.0}) {
+    formats::TomlAnalysis a = example("offshore-si");   // a 40 m pile of 1.5 m: 43 m needed
+    keepCpt(a.cpt, 0, 30);
+    a.input.soil.back().depth = 41;
+    a.input.bottomDepth = bottom;
+    const std::vector<Problem> problems = checkInput(a.input, a.cpt);
+    const std::vector<std::string> ids = ruleIds(problems);
+    const bool stops = bottom < 43;
+    EXPECT_EQ(has(ids, "W020"), !stops) << bottom;
+    EXPECT_EQ(has(ids, "W022"), !stops) << bottom;
+    const auto error = std::find_if(problems.begin(), problems.end(), [](const Problem& p) { return p.isError(); });
+    EXPECT_EQ(error != problems.end(), stops) << bottom;
+    if (error != problems.end()) {
+      EXPECT_NE(error->message.find("a run stops there, before any result (completion code 1)"), std::string::npos)
+          << error->describe();
+    }
+    // The run warns as the check does, and stops where it said.
+    const InputRun run = runInput(a.input, a.cpt, RunOptions{}, a.files);
+    EXPECT_EQ(run.completionCode, stops ? 1 : 0) << bottom;
+    EXPECT_EQ(has(ruleIds(run.results.warnings), "W020"), !stops) << bottom;
+    EXPECT_EQ(has(ruleIds(run.results.warnings), "W022"), !stops) << bottom;
+  }
+}
+
 TEST(Plausibility, BundledExamplesGiveNone) {
   for (const char* name : {"english-pipe", "si-pipe", "uniform-clay", "offshore-si"}) {
     const formats::TomlAnalysis a = example(name);

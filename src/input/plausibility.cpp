@@ -265,8 +265,10 @@ void profileRules(const AnalysisInput& in, const CptData& cpt, Warnings& w) {
   const std::string len = w.len();
   const double tip = tipDepth(in);
   const double d = diameter(in);
-  // Only while the profile reaches that depth: short of it the run stops (an error of the checks).
-  if (!in.soil.empty() && tip + 2 * d > in.soil.back().depth + 1e-9 && !(tip + 2 * d > in.bottomDepth))
+  // A profile short of the tip plus two diameters stops the run (an error of the checks): what
+  // the run would carry down to the tip is then not said.
+  const bool stops = tip + 2 * d > in.bottomDepth;
+  if (!in.soil.empty() && tip + 2 * d > in.soil.back().depth + 1e-9 && !stops)
     w.add("W020", "soil[" + std::to_string(in.soil.size() - 1) + "].depth",
           "the deepest soil row at " + num(in.soil.back().depth) + len + " stops above " + num(tip + 2 * d) + len +
               ", the tip at " + num(tip) + len + " plus the two diameters the tip rules read: its values are carried down");
@@ -277,7 +279,7 @@ void profileRules(const AnalysisInput& in, const CptData& cpt, Warnings& w) {
   if (first.depth > metre)
     w.add("W021", "", "the CPT starts at " + num(first.depth) + len + ", more than " + num(metre) + len +
                           " below the ground: a CPT-based method carries its first value up", &cpt.source);
-  if (last.depth < tip + 1.5 * d - 1e-9)
+  if (last.depth < tip + 1.5 * d - 1e-9 && !stops)
     w.add("W022", "", "the CPT ends at " + num(last.depth) + len + ", above " + num(tip + 1.5 * d) + len +
                           ", the tip at " + num(tip) + len + " plus the 1.5 diameters a CPT-based method reads: "
                           "its last value is carried down", &cpt.source);

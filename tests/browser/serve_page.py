@@ -281,6 +281,19 @@ def main():
                 fail("the friction angle of the first layer is not shown as its top and bottom values")
             type_into(driver.find_element(By.CSS_SELECTOR, 'input[data-path="pile.length"]'), "36")
             wait.until(lambda d: "36.00" in summary())
+            # A length typed in mm: its warning beside the length (the file's key, pile.length),
+            # beside the error of the soil profile it makes too short.
+            type_into(driver.find_element(By.CSS_SELECTOR, 'input[data-path="pile.length"]'), "36000")
+            warned = driver.find_element(By.CSS_SELECTOR, '[data-msg="pile.length"]')
+            wait.until(lambda d: "[W003]" in warned.text)
+            if "did you mean 36000 mm = 36 m?" not in warned.text:
+                fail("the length in mm has no warning beside it: " + repr(warned.text))
+            if "a run stops there" not in driver.find_element(By.ID, "messages").text:
+                fail("the soil profile short of the tip is not among the messages")
+            driver.execute_script("document.querySelector('fieldset[data-path=\"pile\"]').scrollIntoView()")
+            driver.save_screenshot(os.path.join(out, "serve-cause.png"))
+            type_into(driver.find_element(By.CSS_SELECTOR, 'input[data-path="pile.length"]'), "36")
+            wait.until(lambda d: warned.text == "" and "36.00" in summary())
             # Keys in the order of the file, `schema` not to be edited, the coded words as menus.
             pile_keys = [e.text for e in driver.find_elements(By.CSS_SELECTOR, 'fieldset[data-path="pile"] > .field > label')]
             if pile_keys[:3] != ["type", "tip", "outsideDiameter"]:

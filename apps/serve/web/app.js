@@ -583,9 +583,12 @@
     const list = el('ul');
     for (const p of problems) {
       list.append(el('li', { class: p.severity, text: p.text }));
-      let name = p.path || p.field || '';
+      // The value's field, else the key of the file that gave it (a schema 2 file names the
+      // pile's length "pile.length" and a layer's bottom "layer[2].bottom"), else the nearest table.
+      const at = (name) => document.querySelector(`[data-msg="${CSS.escape(name)}"]`);
+      let name = [p.path, p.field].find((n) => n && at(n)) || p.path || p.field || '';
       let target = null;
-      while (name && !(target = document.querySelector(`[data-msg="${CSS.escape(name)}"]`))) {
+      while (name && !(target = at(name))) {
         const cut = Math.max(name.lastIndexOf('.'), name.lastIndexOf('['));
         name = cut > 0 ? name.slice(0, cut) : '';
       }
