@@ -351,7 +351,8 @@ TEST(AnalysisToml, ProblemsNameFileLineAndKey) {
         "a.toml:1: methods: expected a table [methods], found none"}},
       {"text for a number", replaced(base, "effectiveUnitWeight = 115\nundrainedShearStrength = 2000",
                                      "effectiveUnitWeight = \"115\"\nundrainedShearStrength = 2000"),
-       {"a.toml:24: soil[1].effectiveUnitWeight: expected a number (pcf), found text"}},
+       {"a.toml:24: soil[1].effectiveUnitWeight: expected a number (pcf), found text \"115\" (a number in quotes: "
+        "write 115)"}},
       {"fraction for a whole number", replaced(base, "pileType = 1", "pileType = 1.5"),
        {"a.toml:4: pile.pileType: expected a whole number, found 1.5"}},
       {"eight switches", replaced(base, "[1, 1, 1, 1, 0, 0, 0, 0, 0]", "[1, 1, 1, 1, 0, 0, 0, 0]"),

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -57,7 +58,14 @@ inline std::size_t distance(std::string_view a, std::string_view b) {
 
 inline std::string kindOf(const toml::node& n) {
   switch (n.type()) {
-    case toml::node_type::string: return "text";
+    case toml::node_type::string: {
+      // Shown, for "30 m" or "115" in quotes is a number written as text.
+      const std::string& t = n.as_string()->get();
+      double v = 0;
+      const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+      const bool number = ec == std::errc() && end == t.data() + t.size() && !t.empty();
+      return "text " + quotedText(t) + (number ? " (a number in quotes: write " + t + ")" : "");
+    }
     case toml::node_type::integer: return "a whole number";
     case toml::node_type::floating_point: return "a number";
     case toml::node_type::boolean: return "true or false";
