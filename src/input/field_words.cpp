@@ -20,6 +20,7 @@ std::string FieldWords::shortKey(std::string_view path, std::string_view fallbac
 }
 
 std::string FieldWords::label(std::string_view path) const {
+  if (source_.assigned.count(path)) return std::string(path);
   const InputSource::Key* k = key(path);
   return k ? k->name : fieldLabel(path);
 }
