@@ -105,6 +105,16 @@ TEST(AnalysisToml2, RandomValuesReadBackExactly) {
                       &p.stickupLength, &p.enhancedEndLength, &p.enhancedEndInsideDiameter, &p.batterAngle,
                       &p.zeroFrictionLength, &p.lengthIncrement, &p.taperAngle, &p.crossSectionArea})
       *v = rng() % 5 == 0 ? 0.0 : oddReal(rng);
+    // Piles whose values contradict their words are refused (ConversionRefusesWhatSchema2CannotHold):
+    // an open pipe has a bore, an H-pile none and its perimeter and tip area together.
+    if (p.pileType == 1 && p.endCondition == 0 && p.insideDiameter == 0) p.insideDiameter = 0.5;
+    if (p.pileType == 6) {
+      p.insideDiameter = p.enhancedEndInsideDiameter = 0;
+      if (p.perimeter != 0 || p.tipArea != 0) {
+        if (!(p.perimeter > 0)) p.perimeter = 0.5;
+        if (!(p.tipArea > 0)) p.tipArea = 0.25;
+      }
+    }
     MethodInput& m = in.methods;
     for (int& on : m.methodOn) on = static_cast<int>(rng() % 2);
     m.loadTransferMethod = 1 + static_cast<int>(rng() % 9);
