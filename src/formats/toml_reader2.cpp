@@ -162,8 +162,8 @@ class Schema2Reader {
       if (!outside || !outside->is_number()) return;
       r_.problem(TomlReader::lineOf(*wall), "pile.wallThickness",
                  "expected a wall thickness below half the outside diameter (" +
-                     decimalText(half(r_.writtenDecimal(*outside))) + " " + unit + ") for an open tip, found " +
-                     decimalText(r_.writtenDecimal(*wall)) + " " + unit + closed);
+                     numberText(toDouble(half(r_.writtenDecimal(*outside)))) + " " + unit + ") for an open tip, found " +
+                     numberText(toDouble(r_.writtenDecimal(*wall))) + " " + unit + closed);
     } else {
       r_.problem(TomlReader::lineOf(*inside), "pile.insideDiameter",
                  "expected an inside diameter above 0 for an open tip, found 0 " + unit + closed);
@@ -196,7 +196,7 @@ class Schema2Reader {
       if (const toml::node* n = t.get(k.key)) {
         if (n->is_number() && !(k.value > 0))
           r_.problem(TomlReader::lineOf(*n), field, std::string("expected ") + k.what + " of the h-pile section above 0, found " +
-                                                        decimalText(r_.writtenDecimal(*n)) + " " + unit);
+                                                        numberText(toDouble(r_.writtenDecimal(*n))) + " " + unit);
       } else if (t.get(k.other)) {
         r_.problem(line, field, std::string("expected ") + k.what + " of the h-pile section (" + unit + ") with its " +
                                     k.other + ", found none");
