@@ -45,7 +45,8 @@ struct InputSource {
   std::vector<Warning> warnings;
   // A file that names the values in other words than the fields (schema 2 of analysis.toml):
   // for each field it filled, the key that gave it, so that the checks of the field name that
-  // key and give its value as the file wrote it. Empty for the classic files and schema 1.
+  // key and give its value as the file wrote it. Empty for the classic files and schema 1. The
+  // points of a CPT share one key per value ("points[].coneResistance"): thousands of points.
   struct Key {
     std::string name;        // "layer[1].undrainedShearStrength", "pile.wallThickness"
     int shift = 0;           // the field holds the key's value times 10^shift (0.002 m as 2 mm)

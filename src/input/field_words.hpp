@@ -20,7 +20,8 @@ class FieldWords {
 
   // The values were named in the file's own words.
   bool own() const { return !source_.keys.empty(); }
-  // The key that gave the field at `path`; null when none did.
+  // The key that gave the field at `path`; null when none did. The points of a CPT
+  // ("points[12].coneResistance") share the key of their list ("points[].coneResistance").
   const InputSource::Key* key(std::string_view path) const;
   // The key's own name, without its tables ("cptMethods" of "analysis.cptMethods").
   std::string shortKey(std::string_view path, std::string_view fallback) const;
