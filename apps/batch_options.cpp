@@ -14,9 +14,9 @@ namespace torva::cli {
 const char* const kBatchOptionsHelp =
     "--jobs: the analyses run on N threads of this process (default: the number of\n"
     "cores); each writes the files a single run writes. Failures are named on stderr as\n"
-    "they happen, and a note there says how many gave plausibility warnings\n"
-    "(docs/checks.md; --accept ID); the last line counts the analyses completed, stopped\n"
-    "and failed.\n"
+    "they happen, and a note there says how many gave plausibility warnings (--accept ID;\n"
+    "the rules: " TORVA_DOC_DIR "/checks.md); the last line counts the\n"
+    "analyses completed, stopped and failed.\n"
     "A progress line (done/total, rate, time left) is drawn when stderr is a terminal.\n"
     "--summary: one CSV row per analysis and computed method, in list order: folder,\n"
     "title, input_units (English or SI: the units the analysis is written in), then the\n"

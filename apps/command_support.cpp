@@ -107,7 +107,7 @@ void addSettlementOption(CLI::App& command, std::vector<std::string>& lists, con
 }
 
 void addAcceptOption(CLI::App& command, std::vector<std::string>& ids) {
-  command.add_option("--accept", ids, "Accept a plausibility rule by its id: its warnings are not shown (docs/checks.md)")
+  command.add_option("--accept", ids, "Accept a plausibility rule by its id (W001 ...): its warnings are not shown")
       ->type_name("ID")
       ->check(CLI::Validator(
           [](std::string& id) {

@@ -71,7 +71,7 @@ const char* const kDesignOptionsHelp =
     "at the tip. --safety-factor divides the capacity on the working basis (default\n"
     "compression=2.5, tension=3; from 1 to 1000); --design-basis factored compares the\n"
     "factored capacity of an LRFD run with the action. These replace the keys of [design]\n"
-    "in analysis.toml (docs/input.md).\n";
+    "in analysis.toml (" TORVA_DOC_DIR "/input.md).\n";
 
 bool parseByLoading(const std::string& text, ByLoading& out, double atLeast, bool above, double most,
                     std::string& error) {

@@ -204,7 +204,7 @@ void addRunCommand(CLI::App& app, Console& console) {
       "tz_curves.csv, tip_curve.csv and cpt.csv, with the units in the column names.\n"
       "--settlement: in for English runs, mm for SI; --settlement 10,25 --settlement 50.\n"
       "--springs: the t-z and Q-z springs at the pile nodes and the pile's EA, in kN and m\n"
-      "or kip and in (docs/springs.md): springs_nodes.csv, springs_tip.csv and\n"
+      "or kip and in (" TORVA_DOC_DIR "/springs.md): springs_nodes.csv, springs_tip.csv and\n"
       "springs_elements.csv; springs.json; an OpenSees model springs.tcl or springs.py.\n"
       "\n"
       "Exit status: 0 analysis complete; 1 stopped early (the reason on stderr and in the\n"

@@ -115,6 +115,15 @@ if(TORVA_BUILD_PYTHON)
       "python3 (>= ${TORVA_PYTHON_VERSION}~), python3 (<< ${TORVA_PYTHON_VERSION_NEXT})")
 endif()
 set(CPACK_DEBIAN_PYTHON_PACKAGE_RECOMMENDS "python3-numpy, python3-pandas")
+# Byte-compiled on install and cleaned before removal (py3compile, py3clean), as dh_python3 does
+# for Debian's own packages: a purge then leaves no __pycache__ of an import by root. dpkg runs
+# them by their names, so they are copied under those names.
+foreach(script postinst prerm)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/python3-torva.${script}
+                 ${PROJECT_BINARY_DIR}/debian/python3-torva/${script} COPYONLY)
+  list(APPEND CPACK_DEBIAN_PYTHON_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/debian/python3-torva/${script})
+endforeach()
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)   # scripts 0755, other control files 0644
 string(CONCAT CPACK_DEBIAN_PYTHON_DESCRIPTION
   "axial capacity and settlement of driven piles (Python 3)\n" "${torva_about}"
   "This package holds the Python module torva: analyses from files or from input\n"

@@ -318,6 +318,12 @@ TEST(AnalysisToml2, ProblemsNameFileLineAndKey) {
       {"unknown method", replaced(base, "\"ICP/MTD\"]", "\"ICP\"]"),
        {"a.toml:14: analysis.methods[1]: expected one of \"FHWA\", \"USACE\", \"Revised Lambda\", \"API RP 2A\", "
         "\"General\", \"NGI\", \"ICP/MTD\", \"FUGRO\" or \"UWA\", found \"ICP\""}},
+      // A near miss of a word is answered as a misspelt key is.
+      {"a near miss of a soil type", replaced(base, "\"sand\"", "\"Sandy\""),
+       {"a.toml:20: layer[0].type: expected \"sand\", \"clay\" or \"silt\", found \"Sandy\" (sand?)"}},
+      {"a near miss of a method", replaced(base, "\"ICP/MTD\"]", "\"ICP MTD\"]"),
+       {"a.toml:14: analysis.methods[1]: expected one of \"FHWA\", \"USACE\", \"Revised Lambda\", \"API RP 2A\", "
+        "\"General\", \"NGI\", \"ICP/MTD\", \"FUGRO\" or \"UWA\", found \"ICP MTD\" (ICP/MTD?)"}},
       {"a code where a word belongs", replaced(base, "type = \"Steel Pipe\"", "type = 1"),
        {"a.toml:5: pile.type: expected \"steel pipe\", \"timber\", \"precast concrete\", \"raymond step-taper\", "
         "\"raymond uniform taper\", \"h-pile\" or \"monotube taper\", found a whole number"}},
@@ -327,10 +333,10 @@ TEST(AnalysisToml2, ProblemsNameFileLineAndKey) {
        {"a.toml:23: layer[0].plasticityIndex: expected a key of a sand layer, found plasticityIndex, a key of clay "
         "and silt layers"}},
       {"gap", replaced(base, "top = 10\n", "top = 11\n"),
-       {"a.toml:26: layer[1].top: expected the bottom of layer[0] (10 m), found 11: a gap between layer[0] and "
+       {"a.toml:26: layer[1].top: expected the bottom of layer[0] (10 m), found 11 m: a gap between layer[0] and "
         "layer[1]"}},
       {"overlap", replaced(base, "top = 10\n", "top = 9.5\n"),
-       {"a.toml:26: layer[1].top: expected the bottom of layer[0] (10 m), found 9.5: an overlap of layer[0] and "
+       {"a.toml:26: layer[1].top: expected the bottom of layer[0] (10 m), found 9.5 m: an overlap of layer[0] and "
         "layer[1]"}},
       {"bottom above top", replaced(base, "bottom = 40", "bottom = 5"),
        {"a.toml:27: layer[1].bottom: expected a depth below the top (10 m), found 5"}},

@@ -101,7 +101,8 @@ TEST(AnalysisToml2Words, EachSlipIsNamedByItsKeyAndLineInTheFilesUnits) {
       {kEnglish, {{"elasticModulus = 29000.0", "elasticModulus = 29000000.0"}},
        "analysis.toml:30: pile.elasticModulus: warning: modulus of elasticity 2.9e+07 ksi is outside 100 to 50000 ksi "
        "(timber to steel): did you mean 2.9e+07 psi = 29000 ksi? [W004]"},
-      {kOffshore, {{"frictionAngle = { top = 30.0, bottom = 32.0 }\n", ""}},
+      // No angle and no SPT N to estimate it from (with N, 0 asks for the estimate: no warning).
+      {kOffshore, {{"frictionAngle = { top = 30.0, bottom = 32.0 }\n", ""}, {"sptN = { top = 8, bottom = 16 }\n", ""}},
        "analysis.toml:38: layer[0].frictionAngle: warning: friction angle 0 degrees of a sand layer is outside 15 to 50 "
        "degrees: no friction angle given for a sand layer [W011]"},
       {kOffshore, {{"sptN = { top = 32, bottom = 45 }", "sptN = 320"}},

@@ -351,7 +351,8 @@ TEST(AnalysisToml, ProblemsNameFileLineAndKey) {
         "a.toml:1: methods: expected a table [methods], found none"}},
       {"text for a number", replaced(base, "effectiveUnitWeight = 115\nundrainedShearStrength = 2000",
                                      "effectiveUnitWeight = \"115\"\nundrainedShearStrength = 2000"),
-       {"a.toml:24: soil[1].effectiveUnitWeight: expected a number (pcf), found text"}},
+       {"a.toml:24: soil[1].effectiveUnitWeight: expected a number (pcf), found text \"115\" (a number in quotes: "
+        "write 115)"}},
       {"fraction for a whole number", replaced(base, "pileType = 1", "pileType = 1.5"),
        {"a.toml:4: pile.pileType: expected a whole number, found 1.5"}},
       {"eight switches", replaced(base, "[1, 1, 1, 1, 0, 0, 0, 0, 0]", "[1, 1, 1, 1, 0, 0, 0, 0]"),
@@ -366,6 +367,12 @@ TEST(AnalysisToml, ProblemsNameFileLineAndKey) {
        {"a.toml:8: pile.totalLength: expected a finite number, found nan"}},
       {"TOML syntax", replaced(base, "lengthIncrement = 1", "lengthIncrement = "),
        {"a.toml:9: expected TOML, found an error: Error while parsing key-value pair: expected value, saw '\\n'"}},
+      // The two slips that are not TOML, named at their key with the cure.
+      {"a unit beside the value", replaced(base, "totalLength = 62", "totalLength = 62.5 ft"),
+       {"a.toml:8: pile.totalLength: expected a number without its unit (the file's unit system sets it), "
+        "found '62.5 ft' (write 62.5)"}},
+      {"a decimal comma", replaced(base, "lengthIncrement = 1", "lengthIncrement = 1,5"),
+       {"a.toml:9: pile.lengthIncrement: expected a number, found '1,5' (a decimal comma? write 1.5)"}},
       {"a CPT file that is not there", base + "[cpt]\nfile = \"none.cpt\"\n",
        {"none.cpt: expected a readable CPT data file, found none"}},
       {"location of a classic file", base + "[cpt]\nfile = \"none.cpt\"\nlocation = \"CPT01\"\n",

@@ -300,7 +300,8 @@ TEST(DesignToml, ProblemsNameLineAndKey) {
   ASSERT_EQ(twice.size(), 1u);
   EXPECT_NE(twice[0].find("expected each design method once"), std::string::npos) << twice[0];
   EXPECT_EQ(problems("tension = \"800\"\n"),
-            std::vector<std::string>{at + "tension: expected a number (kip), found text"});
+            std::vector<std::string>{at + "tension: expected a number (kip), found text \"800\" (a number in quotes: "
+                                          "write 800)"});
   EXPECT_EQ(problems("safetyFactor = 0.8\n"),
             std::vector<std::string>{at + "safetyFactor: expected a safety factor of 1 or more (the capacity is "
                                           "divided by it) and at most 1000, found 0.8"});

@@ -340,7 +340,7 @@ TEST(ConvertCommand, RunAndCheckOfAnAnalysisTomlWithFaults) {
       "analysis.toml:" + std::to_string(pile) + ": pile.totalLength: expected a value (m), found none\n" +
       "analysis.toml:" + std::to_string(misspelt) +
       ": pile.totalLenght: expected a key of [pile] (totalLength?), found an unknown key\n" +
-      "analysis.toml:" + std::to_string(loading) + ": load.loadingType: expected a whole number, found text\n";
+      "analysis.toml:" + std::to_string(loading) + ": load.loadingType: expected a whole number, found text \"2\" (a number in quotes: write 2)\n";
 
   CliOutcome o = runCli("check " + shellQuoted(t.path()));
   EXPECT_EQ(o.exitCode, 2);

@@ -95,6 +95,13 @@ const std::vector<Slip>& slips() {
        "soil[0].effectiveUnitWeight", "W010", "1.9 t/m3 weighs"},
       {"friction angle in radians", "english-pipe",
        [](AnalysisInput& in, CptData&) { in.soil[firstSoilRow(in, 1)].frictionAngle = 0.55; }, "", "W011", "radians"},
+      {"no friction angle and no blow count to estimate it from", "english-pipe",
+       [](AnalysisInput& in, CptData&) {
+         SoilRow& s = in.soil[firstSoilRow(in, 1)];
+         s.frictionAngle = 0;
+         s.blowCount = s.remoldedShearStrength = 0;
+       },
+       "", "W011", "no friction angle given"},
       {"undrained strength in MPa", "uniform-clay",
        [](AnalysisInput& in, CptData&) { in.soil[firstSoilRow(in, 2)].undrainedShearStrength = 0.05; }, "", "W012", ""},
       {"cone resistance in Pa", "offshore-si", [](AnalysisInput&, CptData& cpt) { cpt.points[20].coneResistance = 2e8; },
@@ -151,6 +158,16 @@ TEST(Plausibility, EachSlipGivesItsWarning) {
     // Accepted by its id, the rule says nothing.
     EXPECT_FALSE(has(ruleIds(checkInput(a.input, a.cpt, {slip.id})), slip.id)) << slip.what;
   }
+}
+
+// A friction angle of 0 beside a blow count asks the run to estimate the angle from the SPT N, as
+// docs/input.md says: no warning (it once warned "no friction angle given").
+TEST(Plausibility, AFrictionAngleEstimatedFromTheBlowCountIsNoSlip) {
+  formats::TomlAnalysis a = example("english-pipe");
+  SoilRow& s = a.input.soil[firstSoilRow(a.input, 1)];
+  s.frictionAngle = 0;
+  s.remoldedShearStrength = 20;   // a sand row's SPT N, in the column the file gives it
+  EXPECT_FALSE(has(ruleIds(checkInput(a.input, a.cpt)), "W011"));
 }
 
 TEST(Plausibility, BundledExamplesGiveNone) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "formats/toml_design.hpp"
+#include "formats/toml_reading.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -101,7 +102,7 @@ class DesignReader {
   }
 
   static std::string kind(const toml::node& n) {
-    if (n.is_string()) return "text";
+    if (n.is_string()) return toml_reading::kindOf(n);   // shown, as the analysis reader shows text
     if (n.is_number()) return "a number";
     if (n.is_boolean()) return "true or false";
     if (n.is_array()) return "a list";

@@ -13,6 +13,7 @@
 #include "formats/toml_depth.hpp"
 #include "formats/toml_design.hpp"
 #include "formats/toml_reading.hpp"
+#include "formats/toml_syntax_slip.hpp"
 #include "input/data_file.hpp"
 #include "input/plausibility.hpp"
 #include "model/context.hpp"
@@ -211,8 +212,11 @@ TomlRead readAnalysisToml(std::string_view text, const std::string& fileName, co
   try {
     root = toml::parse(text, fileName);
   } catch (const toml::parse_error& e) {
-    problems.emplace_back(fileName, static_cast<int>(e.source().begin.line), "", "",
-                          "expected TOML, found an error: " + std::string(e.description()));
+    const int line = static_cast<int>(e.source().begin.line);
+    if (const std::optional<TomlSlip> slip = tomlSyntaxSlip(text, line))
+      problems.emplace_back(fileName, line, slip->key, slip->key, slip->message);
+    else
+      problems.emplace_back(fileName, line, "", "", "expected TOML, found an error: " + std::string(e.description()));
     return result;
   }
   TomlReader r(fileName, problems, a.input.source, text);

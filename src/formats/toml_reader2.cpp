@@ -31,6 +31,11 @@ std::string typesText(unsigned types) {
   return s;
 }
 
+// " (API RP 2A?)" for "API RP2A".
+std::string nearMethod(std::string_view found) {
+  return nearMiss(found, kMethodsByNumber, [](DesignMethod m) { return designMethodInfo(m).shortName; });
+}
+
 class Schema2Reader {
  public:
   Schema2Reader(TomlReader& r, TomlAnalysis& a) : r_(r), in_(a.input) {}
@@ -41,7 +46,9 @@ class Schema2Reader {
     const std::optional<int> code = s ? codeOfWord(words, s->get()) : std::nullopt;
     if (!code) {
       r_.problem(TomlReader::lineOf(n), field,
-                 "expected " + wordList(words) + ", found " + (s ? quotedText(s->get()) : kindOf(n)));
+                 "expected " + wordList(words) + ", found " +
+                     (s ? quotedText(s->get()) + nearMiss(s->get(), words, [](const CodeWord& w) { return w.word; })
+                        : kindOf(n)));
       return false;
     }
     out = *code;
@@ -179,7 +186,7 @@ class Schema2Reader {
           if (method == 0) {
             r_.problem(TomlReader::lineOf(item), "analysis.methods[" + std::to_string(k) + "]",
                        "expected one of " + methodNameList() + ", found " +
-                           (name ? quotedText(name->get()) : kindOf(item)));
+                           (name ? quotedText(name->get()) + nearMethod(name->get()) : kindOf(item)));
             continue;
           }
           m.methodOn[static_cast<std::size_t>(method - 1)] = 1;
@@ -198,7 +205,8 @@ class Schema2Reader {
       m.loadTransferMethod = name ? methodNumberNamed(name->get()) : 0;
       if (m.loadTransferMethod == 0)
         r_.problem(TomlReader::lineOf(*n), "analysis.loadTransfer",
-                   "expected one of " + methodNameList() + ", found " + (name ? quotedText(name->get()) : kindOf(*n)));
+                   "expected one of " + methodNameList() + ", found " +
+                       (name ? quotedText(name->get()) + nearMethod(name->get()) : kindOf(*n)));
     } else {
       r_.problem(line, "analysis.loadTransfer", "expected the method of the load-transfer curves, found none");
     }
@@ -275,13 +283,14 @@ class Schema2Reader {
         if (previousHasBottom && top != previousBottom) {
           r_.problem(topLine, prefix + "top",
                      "expected the bottom of " + before + " (" + numberText(previousBottom) + " " + std::string(length) +
-                         "), found " + numberText(top) + ": " +
+                         "), found " + numberText(top) + " " + std::string(length) + ": " +
                          (top > previousBottom ? "a gap between " + before + " and " + name
                                                : "an overlap of " + before + " and " + name));
         } else if (!previousHasBottom && top < previousTop) {
           r_.problem(topLine, prefix + "top",
                      "expected a depth not above the top of " + before + " (" + numberText(previousTop) + " " +
-                         std::string(length) + "), found " + numberText(top) + ": an overlap of " + before + " and " + name);
+                         std::string(length) + "), found " + numberText(top) + " " + std::string(length) +
+                         ": an overlap of " + before + " and " + name);
         }
       }
       previousOk = topOk && (!hasBottom || bottomOk);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -55,9 +56,31 @@ inline std::size_t distance(std::string_view a, std::string_view b) {
   return row[b.size()];
 }
 
+// " (API RP 2A?)" when `found` is a near miss (case-blind) of one of `words`, as a misspelt key is
+// answered; empty otherwise.
+template <typename Words, typename WordOf>
+std::string nearMiss(std::string_view found, const Words& words, WordOf wordOf) {
+  const std::string lower = lowered(std::string(found));
+  std::string_view closest;
+  std::size_t best = found.size() < 4 ? 2 : 3;   // a short word takes one slip only
+  for (const auto& w : words) {
+    const std::string_view word = wordOf(w);
+    const std::size_t d = distance(lower, lowered(std::string(word)));
+    if (d < best) best = d, closest = word;
+  }
+  return closest.empty() ? "" : " (" + std::string(closest) + "?)";
+}
+
 inline std::string kindOf(const toml::node& n) {
   switch (n.type()) {
-    case toml::node_type::string: return "text";
+    case toml::node_type::string: {
+      // Shown, for "30 m" or "115" in quotes is a number written as text.
+      const std::string& t = n.as_string()->get();
+      double v = 0;
+      const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+      const bool number = ec == std::errc() && end == t.data() + t.size() && !t.empty();
+      return "text " + quotedText(t) + (number ? " (a number in quotes: write " + t + ")" : "");
+    }
     case toml::node_type::integer: return "a whole number";
     case toml::node_type::floating_point: return "a number";
     case toml::node_type::boolean: return "true or false";

@@ -195,7 +195,10 @@ void soilRules(const AnalysisInput& in, Warnings& w) {
             "effective unit weight " + num(g) + (english ? " pcf" : " kN/m3") + " is outside " + num(gLow) + " to " +
                 num(gHigh) + (english ? " pcf" : " kN/m3") + cause);
     }
-    if (s.soilType == 1.0 && !within(s.frictionAngle, 15, 50)) {
+    // 0 with a blow count (a sand row carries it in the remolded-strength column) asks for the
+    // angle estimated from the SPT N: not a slip.
+    if (s.soilType == 1.0 && !within(s.frictionAngle, 15, 50) &&
+        !(s.frictionAngle == 0 && s.remoldedShearStrength > 0)) {
       const double phi = s.frictionAngle;
       std::string cause = phi == 0 ? ": no friction angle given for a sand " + w.row() : ": a value of another column?";
       if (phi > 0 && phi < 1) cause = ": did you mean " + num(phi) + " radians = " + num(phi * 180 / kPiBatter) + " degrees?";
