@@ -53,7 +53,8 @@ TEST(AnalysisToml2, ExamplesGiveTheReportOfTheirClassicRun) {
     const TomlAnalysis classic = readClassicFolder(folder);
     const std::string text = writeAnalysisToml2(classic);
     EXPECT_EQ(TempFolder::readFile(folder / kExampleFile), text)
-        << "regenerate with: torva convert " << folder.string() << " --to-schema 2 --output " << kExampleFile;
+        << "regenerate with: torva convert " << folder.string() << " --to-schema 2 --force --output "
+        << (folder / kExampleFile).string();
     const TomlAnalysis back = readBack(text, folder);
     EXPECT_EQ(back.schema, 2);
     // Compression is written by its word: every loading code but 1 (tension) reads back as 0.
