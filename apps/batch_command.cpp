@@ -13,6 +13,7 @@
 #include "batch_options.hpp"
 #include "command_support.hpp"
 #include "commands.hpp"
+#include "formats/analysis_file.hpp"
 #include "input/data_file.hpp"
 #include "input/input_error.hpp"
 #include "run/folder_list.hpp"
@@ -36,14 +37,21 @@ int batchCommand(const BatchRequest& request, Console& console) {
   settings.accepted = request.accepted;
   // An analysis as `torva run` takes it (an analysis.toml, or a folder) is a list of itself.
   std::error_code ec;
-  if (!fromStdin && (fs::is_directory(request.list, ec) || fs::path(request.list).extension() == ".toml"))
+  if (!fromStdin && (fs::is_directory(request.list, ec) || fs::path(request.list).extension() == ".toml")) {
+    if (const std::string problem = formats::analysisSourceProblem(request.list); !problem.empty()) {
+      console.err << "torva: " << request.list << ": " << problem << '\n';
+      return kFailed;
+    }
     return runFolderBatch({fs::path(request.list)}, settings, console.out, console.err);
+  }
   constexpr std::string_view kWhat = "a readable list of folders";
   DataFileText file = fromStdin ? readDataStream(console.in, kWhat, kMaxListBytes)
                                 : readDataFile(request.list, kWhat, kMaxListBytes);
   if (!file.ok()) {
     console.err << "torva: " << request.list << ": "
-                << (file.found ? file.problem : "expected " + std::string(kWhat) + ", found none") << '\n';
+                << (file.found ? file.problem
+                               : "expected " + std::string(kWhat) + " (or an analysis.toml or a folder), found no such file")
+                << '\n';
     return kFailed;
   }
   // Relative names resolve against the list file's folder.

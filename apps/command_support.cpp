@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "formats/analysis_file.hpp"
+#include "installed_files.hpp"
 #include "run/output_file.hpp"
 
 namespace torva::cli {
@@ -19,9 +20,13 @@ namespace torva::cli {
 namespace fs = std::filesystem;
 
 bool isRunFolder(const std::string& folder, std::ostream& err) {
+  if (const std::string problem = formats::analysisSourceProblem(folder); !problem.empty()) {
+    err << "torva: " << folder << ": " << problem << '\n';
+    return false;
+  }
   std::error_code ec;
   if (!fs::is_directory(fs::path(folder), ec)) {
-    err << "torva: '" << folder << "' is not a folder\n";
+    err << "torva: " << folder << ": expected a folder of names.dat, found a file\n";
     return false;
   }
   if (!fs::exists(fs::path(folder) / "names.dat", ec)) {   // one that is not a regular file is refused by the run
@@ -32,21 +37,29 @@ bool isRunFolder(const std::string& folder, std::ostream& err) {
 }
 
 bool findRunSource(const std::string& given, RunSource& source, std::ostream& err) {
+  if (const std::string problem = formats::analysisSourceProblem(given); !problem.empty()) {
+    err << "torva: " << given << ": " << problem << '\n';
+    return false;
+  }
   source.toml = formats::analysisFileOf(given);
   return !source.toml.empty() || isRunFolder(given, err);
 }
 
 void explainMissingNames(const std::string& folder, std::ostream& err) {
-  err << "torva: no names.dat in '" << folder << "'\n"
-      << "A run starts from names.dat, eight lines naming the files of the analysis:\n"
+  const std::string examples = examplesFolder().string();
+  err << "torva: no names.dat or analysis.toml in '" << folder << "'\n"
+      << "A run reads an analysis.toml (the analysis in named keys) or, in a folder, names.dat:\n"
+      << "eight lines naming the files of the analysis:\n"
       << "  1 version text          5 input data file\n"
       << "  2 reserved text         6 report file (written)\n"
       << "  3 reserved text         7 plot data file (written)\n"
       << "  4 a number (reserved)   8 CPT data file\n"
-      << "To start, copy an example folder (examples/english-pipe in the source tree),\n"
-      << "edit its input data file, check it with: torva check FOLDER\n"
-      << "and run: torva run FOLDER --html FOLDER/charts.html\n"
-      << "examples/README.md walks through one analysis record by record.\n";
+      << "To start, copy an example: cp -r " << examples << "/english-pipe my-pile\n"
+      << "edit my-pile/analysis-schema2.toml, check it: torva check my-pile/analysis-schema2.toml\n"
+      << "and run it: torva run my-pile/analysis-schema2.toml --html my-pile/charts.html\n"
+      << "(the folder itself runs from its names.dat and input data file: torva run my-pile).\n"
+      << (documentsFolder() / "input.md").string() << " describes every key of analysis.toml;\n"
+      << examples << "/README.md walks through one analysis record by record.\n";
 }
 
 bool writeTextFile(const fs::path& path, const std::string& text, std::ostream& err) {

@@ -15,18 +15,20 @@ class App;
 namespace torva::cli {
 
 // Whether `folder` is a folder holding names.dat; when not, says so on `err` (with how to start
-// one when only names.dat is missing).
+// one when the folder holds no names.dat).
 bool isRunFolder(const std::string& folder, std::ostream& err);
 
 // What `run` and `check` were given: a folder of names.dat (which wins when the folder also
 // holds analysis.toml), an analysis.toml file or a folder holding one. `toml` is the file to
-// read, empty for a names.dat folder. False, said on `err`, when it is none of them.
+// read, empty for a names.dat folder. False, said on `err` ("nosuch.toml: expected an
+// analysis.toml or a folder, found no such file"), when it is none of them.
 struct RunSource {
   std::filesystem::path toml;
 };
 bool findRunSource(const std::string& given, RunSource& source, std::ostream& err);
 
-// What a folder without names.dat needs, and how to start one.
+// What a folder without names.dat or analysis.toml needs, and how to start one from the
+// examples where they are (installed, or in the source tree of a build).
 void explainMissingNames(const std::string& folder, std::ostream& err);
 
 // Writes `text` to `path` (relative to the current folder, as shells name files); a line on

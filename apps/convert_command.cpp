@@ -30,6 +30,7 @@ struct ConvertRequest {
   int toSchema = 0;                 // --to-schema: the schema of the analysis file written (1 or 2)
   std::string output;               // --output FILE: the analysis file written
   bool allowPathsOutside = false;   // names in analysis.toml may leave its folder
+  bool force = false;               // a file there with other text is replaced
 };
 
 std::string analysisText(const formats::TomlAnalysis& analysis, int schema) {
@@ -37,9 +38,10 @@ std::string analysisText(const formats::TomlAnalysis& analysis, int schema) {
 }
 
 // Writes the analysis file that `make` gives; `make` refuses with an InputError, or with no
-// text once it has said why.
+// text once it has said why. A file there already is left as it is when it holds the same text,
+// and replaced only with `force` when it holds other text.
 template <typename Make>
-int writeAnalysisFile(const fs::path& target, Console& console, Make make) {
+int writeAnalysisFile(const fs::path& target, bool force, Console& console, Make make) {
   std::optional<std::string> text;
   try {
     text = make();
@@ -47,7 +49,19 @@ int writeAnalysisFile(const fs::path& target, Console& console, Make make) {
     console.err << e.describe() << '\n';
     return kFailed;
   }
-  if (!text || !writeTextFile(target, *text, console.err)) return kFailed;
+  if (!text) return kFailed;
+  const Existing there = existingOutput(target, *text);
+  if (there == Existing::kSameText) {
+    console.out << "Analysis already in " << target.string() << " (the same text, left as it was)\n";
+    return 0;
+  }
+  if (there == Existing::kOtherText && !force) {
+    console.err << replacementRefusal(target, target.string(), "").describe() << '\n'
+                << "torva convert: --output FILE writes the analysis file to a new file; --force replaces "
+                << target.string() << '\n';
+    return kFailed;
+  }
+  if (!writeTextFile(target, *text, console.err)) return kFailed;
   tellWritten(console.out, "Analysis", target);
   return 0;
 }
@@ -66,11 +80,11 @@ bool explainedAnalysisFile(const fs::path& given, std::ostream& err) {
   return true;
 }
 
-int toToml(const fs::path& folder, int schema, const std::string& output, Console& console) {
+int toToml(const fs::path& folder, int schema, const std::string& output, bool force, Console& console) {
   if (explainedAnalysisFile(folder, console.err) || !isRunFolder(folder.string(), console.err))
     return kFailed;
   const fs::path target = output.empty() ? folder / formats::kAnalysisFileName : fs::path(output);
-  return writeAnalysisFile(target, console, [&]() -> std::optional<std::string> {
+  return writeAnalysisFile(target, force, console, [&]() -> std::optional<std::string> {
     const formats::TomlAnalysis analysis = formats::readClassicFolder(folder);
     // analysis.toml may replace none of the files it is made from.
     OutputGuard guard;
@@ -84,12 +98,13 @@ int toToml(const fs::path& folder, int schema, const std::string& output, Consol
 
 // An analysis file rewritten in another schema, beside it: the analysis it holds is the same, the
 // file read is never replaced.
-int toSchema(const fs::path& source, int schema, const std::string& output, bool allowPathsOutside, Console& console) {
+int toSchema(const fs::path& source, int schema, const std::string& output, bool allowPathsOutside, bool force,
+             Console& console) {
   std::error_code ec;
   const fs::path toml = fs::is_directory(source, ec) ? source / formats::kAnalysisFileName : source;
   fs::path target = output;
   if (target.empty()) target = toml.parent_path() / (toml.stem().string() + "-schema" + std::to_string(schema) + ".toml");
-  return writeAnalysisFile(target, console, [&]() -> std::optional<std::string> {
+  return writeAnalysisFile(target, force, console, [&]() -> std::optional<std::string> {
     const formats::AnalysisFile f = formats::readAnalysisFile(toml, allowPathsOutside);
     if (!f.problems.empty()) {
       for (const Problem& p : f.problems) console.err << p.describe() << '\n';
@@ -102,7 +117,7 @@ int toSchema(const fs::path& source, int schema, const std::string& output, bool
   });
 }
 
-int toClassic(const fs::path& source, const fs::path& to, bool allowPathsOutside, Console& console) {
+int toClassic(const fs::path& source, const fs::path& to, bool allowPathsOutside, bool force, Console& console) {
   std::error_code ec;
   const fs::path toml =
       fs::is_directory(source, ec) ? source / formats::kAnalysisFileName : source;
@@ -112,8 +127,18 @@ int toClassic(const fs::path& source, const fs::path& to, bool allowPathsOutside
       for (const Problem& p : f.problems) console.err << p.describe() << '\n';
       return kFailed;
     }
-    for (const fs::path& written : formats::writeClassicFolder(f.analysis, to, f.read))
-      tellWritten(console.out, written.filename() == "names.dat" ? "Run control" : "Data", written);
+    const formats::ClassicWrite write = formats::writeClassicFolder(f.analysis, to, f.read, force);
+    if (!write.refused.empty()) {
+      for (const InputError& e : write.refused) console.err << e.describe() << '\n';
+      console.err << "torva convert: --to a new folder writes the classic files there; --force replaces "
+                  << (write.refused.size() == 1 ? "this file" : "these files") << '\n';
+      return kFailed;
+    }
+    for (const formats::ClassicFile& file : write.files) {
+      const std::string what = file.path.filename() == "names.dat" ? "Run control" : "Data";
+      if (file.unchanged) console.out << what << " already in " << file.path.string() << " (the same text, left as it was)\n";
+      else tellWritten(console.out, what, file.path);
+    }
     // The classic files have no place for these: said, so that a run of them is not taken for
     // the same check.
     if (f.analysis.design != DesignActions{})
@@ -148,35 +173,45 @@ void addConvertCommand(CLI::App& app, Console& console) {
   cmd->add_option("--output", request->output, "Write the analysis file here (not with --to)")->type_name("FILE");
   cmd->add_flag("--allow-paths-outside", request->allowPathsOutside,
                 "Allow names in analysis.toml that lead out of its folder (absolute, or with ..)");
+  cmd->add_flag("--force", request->force,
+                "Replace a file there that holds other text (never a file the conversion reads)");
   cmd->footer(
       "torva convert DIR               DIR/analysis.toml from DIR/names.dat and the files it names\n"
-      "                                (replaced when present)\n"
       "torva convert FILE --to DIR     names.dat, the input data file and the CPT data file of\n"
       "                                analysis.toml FILE in DIR, with the names of its [files]\n"
       "torva convert DIR --to-schema 2 DIR/analysis.toml in schema 2 (docs/input.md)\n"
       "torva convert FILE --to-schema 2\n"
       "                                FILE (schema 1) rewritten in schema 2 beside it, as\n"
       "                                FILE-schema2.toml (or --output)\n"
+      "No file is replaced that holds other text: a file there with the very text written is\n"
+      "left as it is; another is refused (status 2) unless --force is given. --output FILE or\n"
+      "a new folder for --to writes elsewhere. No conversion writes over a file it reads.\n"
       "Both ways are exact: a run of either gives the same report and plot files. Lines 2 to 4\n"
       "of names.dat, which a run does not read, are not kept.\n"
       TORVA_DOC_DIR "/input.md describes every key of analysis.toml.\n"
       "\n"
-      "Exit status: 0 written; 2 a file cannot be read or written (file:line: field: message on\n"
-      "stderr); 64 usage error.");
+      "Exit status: 0 written (or there already); 2 a file cannot be read or written, or one\n"
+      "there holds other text (file:line: field: message on stderr); 64 usage error.");
   cmd->callback([request, &console] {
     if (!request->to.empty() && (request->toSchema != 0 || !request->output.empty())) {
       console.err << "torva convert: --to writes the classic files; --to-schema and --output an analysis file\n";
       console.status = kUsageError;
       return;
     }
+    if (const std::string problem = formats::analysisSourceProblem(request->source); !problem.empty()) {
+      console.err << "torva: " << request->source << ": " << problem << '\n';
+      console.status = kFailed;
+      return;
+    }
     if (!request->to.empty()) {
-      console.status = toClassic(request->source, request->to, request->allowPathsOutside, console);
+      console.status = toClassic(request->source, request->to, request->allowPathsOutside, request->force, console);
       return;
     }
     const int schema = request->toSchema == 0 ? 1 : request->toSchema;
     console.status = !formats::analysisFileOf(request->source).empty() && request->toSchema != 0
-                         ? toSchema(request->source, schema, request->output, request->allowPathsOutside, console)
-                         : toToml(request->source, schema, request->output, console);
+                         ? toSchema(request->source, schema, request->output, request->allowPathsOutside,
+                                    request->force, console)
+                         : toToml(request->source, schema, request->output, request->force, console);
   });
 }
 

@@ -10,6 +10,7 @@
 #include "command_support.hpp"
 #include "commands.hpp"
 #include "parameter_study.hpp"
+#include "torva/torva.hpp"
 
 namespace torva::cli {
 
@@ -66,6 +67,11 @@ void addSweepCommand(CLI::App& app, Console& console) {
       "values and column names are in the units of DIR.\n") +
       kDesignOptionsHelp + kBatchOptionsHelp + kShardHelp + kBatchExitHelp);
   sweep->callback([given, &console] {
+    RunSource source;   // read as torva run reads it, and refused in its words
+    if (!findRunSource(given->study.folder, source, console.err)) {
+      console.status = kFailed;
+      return;
+    }
     BatchSettings settings = batchSettings(given->batch);
     settings.accepted = given->accepted;
     console.status = runSweep(given->study, settings, console.out, console.err);

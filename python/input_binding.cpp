@@ -5,7 +5,10 @@
 
 #include <pybind11/stl.h>
 
+#include <charconv>
 #include <memory>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -15,6 +18,7 @@
 #include "formats/analysis_file.hpp"
 #include "formats/toml_schema.hpp"
 #include "input/data_file.hpp"
+#include "input/input_rules.hpp"
 #include "input/plausibility.hpp"
 #include "model/printable.hpp"
 #include "torva/input.hpp"
@@ -28,21 +32,44 @@ py::object toPython(const FieldValue& v) {
   return text(std::get<std::string>(v));
 }
 
-// A Python value for setField: int (bool and NumPy integers too), float, or str.
-FieldValue fromPython(const py::handle& value) {
-  if (PyUnicode_Check(value.ptr())) return bytesOf(value);
-  if (PyFloat_Check(value.ptr())) return value.cast<double>();
-  if (PyLong_Check(value.ptr()) || PyObject_HasAttrString(value.ptr(), "__index__")) {
+// A number as Python counts a real one: int, float, NumPy's scalars, Fraction; never a bool,
+// whose True would read as 1.
+bool isReal(const py::handle& v) {
+  return !PyBool_Check(v.ptr()) && py::isinstance(v, py::module_::import("numbers").attr("Real"));
+}
+
+// A Python value for setField, of the kind of the field at `name` (`now` its value): a real
+// number for a numeric field, text for a text field. A NumPy array of no dimensions stands for
+// its one item. Text for a number is refused, as a bool is: a file gives neither for one.
+FieldValue fromPython(const py::handle& given, const FieldValue& now, const std::string& name) {
+  py::object value = py::reinterpret_borrow<py::object>(given);
+  if (py::hasattr(value, "ndim") && py::hasattr(value, "item") && py::int_(0).equal(value.attr("ndim")))
+    value = value.attr("item")();
+  const bool textField = std::holds_alternative<std::string>(now);
+  const auto refused = [&]() -> FieldValue {
+    const char* expected = textField ? "text" : std::holds_alternative<int>(now) ? "an integer" : "a real number";
+    // Text in the reader's words for a token it cannot take; anything else as Python shows it.
+    const std::string found = PyUnicode_Check(value.ptr()) ? quotedToken(bytesOf(value)) : std::string(py::repr(value));
+    throw py::value_error(printable(name + ": expected " + expected + ", found " + found));
+  };
+  if (textField) return PyUnicode_Check(value.ptr()) ? FieldValue(bytesOf(value)) : refused();
+  if (!isReal(value)) return refused();
+  if (py::isinstance(value, py::module_::import("numbers").attr("Integral"))) {
     const py::int_ i = py::reinterpret_steal<py::int_>(PyNumber_Index(value.ptr()));
     if (!i) throw py::error_already_set();
     int overflow = 0;
     const long long v = PyLong_AsLongLongAndOverflow(i.ptr(), &overflow);
     if (!overflow && v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
       return static_cast<int>(v);
-    return i.cast<double>();   // too large for an integer field; a real field may take it
   }
-  if (PyObject_HasAttrString(value.ptr(), "__float__")) return value.cast<double>();
-  throw py::type_error("expected a number or text, found " + std::string(py::str(value.get_type())));
+  // A real (1.5 for an integer field is refused by setField); an integer too large for a double
+  // is a value no field takes.
+  PyObject* real = PyNumber_Float(value.ptr());
+  if (!real) {
+    PyErr_Clear();
+    return refused();
+  }
+  return py::reinterpret_steal<py::float_>(real).cast<double>();
 }
 
 // A new entry of a list: a row with the defaults analysis.toml gives (LRFD factors 1), so that an
@@ -92,11 +119,55 @@ void keepingBottomDepth(AnalysisInput& in, Change change) {
   if (in.source.file.empty() && in.bottomDepth == before) in.bottomDepth = lastDepth();
 }
 
+// The entry of `list` a field name is in ("soil[3].depth": 3 of soil); none for other fields.
+std::optional<std::size_t> entryOf(std::string_view field, const std::string& list) {
+  if (field.substr(0, list.size() + 1) != list + "[") return std::nullopt;
+  std::size_t k = 0;
+  const char* first = field.data() + list.size() + 1;
+  const auto [end, ec] = std::from_chars(first, field.data() + field.size(), k);
+  if (ec != std::errc() || end == first || end == field.data() + field.size() || *end != ']') return std::nullopt;
+  return k;
+}
+
+// The name of the same field in entry `k`.
+std::string inEntry(std::string_view field, const std::string& list, std::size_t k) {
+  return list + "[" + std::to_string(k) + std::string(field.substr(field.find(']')));
+}
+
+// The lines, keys and assigned names of the entries of `list` move with their entries: one step
+// on from `index` when an entry is inserted there, one back past it when it is taken out (its
+// own forgotten). A file's line or key never names an entry that did not come from it.
+template <typename Fields>
+void renumbered(Fields& fields, const std::string& list, std::size_t index, bool inserted) {
+  Fields out;
+  for (auto it = fields.begin(); it != fields.end(); ++it) {
+    const std::string& field = [&]() -> const std::string& {
+      if constexpr (std::is_same_v<Fields, std::set<std::string, std::less<>>>) return *it;
+      else return it->first;
+    }();
+    std::string name = field;
+    if (const std::optional<std::size_t> k = entryOf(field, list); k && *k >= index) {
+      if (!inserted && *k == index) continue;
+      name = inEntry(field, list, inserted ? *k + 1 : *k - 1);
+    }
+    if constexpr (std::is_same_v<Fields, std::set<std::string, std::less<>>>) out.insert(std::move(name));
+    else out.emplace(std::move(name), it->second);
+  }
+  fields = std::move(out);
+}
+
+void renumber(InputSource& source, const std::string& list, std::size_t index, bool inserted) {
+  renumbered(source.lines, list, index, inserted);
+  renumbered(source.keys, list, index, inserted);
+  renumbered(source.assigned, list, index, inserted);
+}
+
 void listInsert(AnalysisInput& in, const std::string& name, std::size_t index) {
   keepingBottomDepth(in, [&] { withList(in, name, [&](auto& list) {
     if (index > list.size()) throw py::index_error("list index out of range");
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), newEntry<typename std::decay_t<decltype(list)>::value_type>());
   }); });
+  renumber(in.source, name, index, true);
 }
 
 void listErase(AnalysisInput& in, const std::string& name, std::size_t index) {
@@ -104,6 +175,7 @@ void listErase(AnalysisInput& in, const std::string& name, std::size_t index) {
     if (index >= list.size()) throw py::index_error("list index out of range");
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
   }); });
+  renumber(in.source, name, index, false);
 }
 
 // Every field name with the indices of lists left out: "soil[].depth", "methods.methodOn[]".
@@ -189,7 +261,7 @@ void bindInput(py::module_& m) {
       .def(py::init(&newInput))
       .def("get", [](const AnalysisInput& in, const std::string& name) { return toPython(getField(in, name)); })
       .def("set", [](AnalysisInput& in, const std::string& name, const py::handle& value) {
-        const FieldValue v = fromPython(value);
+        const FieldValue v = fromPython(value, getField(in, name), name);
         if (name.rfind("soil[", 0) == 0) {
           keepingBottomDepth(in, [&] { setField(in, name, v); });
         } else {

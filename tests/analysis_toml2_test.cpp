@@ -53,7 +53,8 @@ TEST(AnalysisToml2, ExamplesGiveTheReportOfTheirClassicRun) {
     const TomlAnalysis classic = readClassicFolder(folder);
     const std::string text = writeAnalysisToml2(classic);
     EXPECT_EQ(TempFolder::readFile(folder / kExampleFile), text)
-        << "regenerate with: torva convert " << folder.string() << " --to-schema 2 --output " << kExampleFile;
+        << "regenerate with: torva convert " << folder.string() << " --to-schema 2 --force --output "
+        << (folder / kExampleFile).string();
     const TomlAnalysis back = readBack(text, folder);
     EXPECT_EQ(back.schema, 2);
     // Compression is written by its word: every loading code but 1 (tension) reads back as 0.
@@ -105,6 +106,16 @@ TEST(AnalysisToml2, RandomValuesReadBackExactly) {
                       &p.stickupLength, &p.enhancedEndLength, &p.enhancedEndInsideDiameter, &p.batterAngle,
                       &p.zeroFrictionLength, &p.lengthIncrement, &p.taperAngle, &p.crossSectionArea})
       *v = rng() % 5 == 0 ? 0.0 : oddReal(rng);
+    // Piles whose values contradict their words are refused (ConversionRefusesWhatSchema2CannotHold):
+    // an open pipe has a bore, an H-pile none and its perimeter and tip area together.
+    if (p.pileType == 1 && p.endCondition == 0 && p.insideDiameter == 0) p.insideDiameter = 0.5;
+    if (p.pileType == 6) {
+      p.insideDiameter = p.enhancedEndInsideDiameter = 0;
+      if (p.perimeter != 0 || p.tipArea != 0) {
+        if (!(p.perimeter > 0)) p.perimeter = 0.5;
+        if (!(p.tipArea > 0)) p.tipArea = 0.25;
+      }
+    }
     MethodInput& m = in.methods;
     for (int& on : m.methodOn) on = static_cast<int>(rng() % 2);
     m.loadTransferMethod = 1 + static_cast<int>(rng() % 9);
@@ -350,6 +361,34 @@ TEST(AnalysisToml2, ProblemsNameFileLineAndKey) {
       {"open pipe without a wall", replaced(base, "wallThickness = 0.0571\n", ""),
        {"a.toml:4: pile.wallThickness: expected the wall thickness (or insideDiameter) of an open steel pipe, found "
         "neither"}},
+      // An open tip with no bore would be computed closed-ended (the API tip some 20 % higher).
+      {"open pipe with an inside diameter of 0", replaced(base, "wallThickness = 0.0571", "insideDiameter = 0.0"),
+       {"a.toml:8: pile.insideDiameter: expected an inside diameter above 0 for an open tip, found 0 m: a pipe without "
+        "a bore is computed closed-ended (tip = \"closed\")"}},
+      {"open pipe with a wall of half the diameter", replaced(base, "wallThickness = 0.0571", "wallThickness = 0.75"),
+       {"a.toml:8: pile.wallThickness: expected a wall thickness below half the outside diameter (0.75 m) for an open "
+        "tip, found 0.75 m: a pipe without a bore is computed closed-ended (tip = \"closed\")"}},
+      // An H-pile with a wall would be computed as an open pipe with a soil plug.
+      {"h-pile with a wall", replaced(base, "type = \"Steel Pipe\"", "type = \"h-pile\""),
+       {"a.toml:8: pile.wallThickness: expected a key of an h-pile, found wallThickness, a key of steel pipe and "
+        "precast concrete piles: an h-pile is given by its perimeter and tipArea (or by outsideDiameter alone, a "
+        "solid circle)"}},
+      {"h-pile with an inside diameter and the enhanced end's",
+       replaced(replaced(base, "type = \"Steel Pipe\"", "type = \"h-pile\""), "wallThickness = 0.0571",
+                "insideDiameter = 1.4\nenhancedEndInsideDiameter = 1.3"),
+       {"a.toml:8: pile.insideDiameter: expected a key of an h-pile, found insideDiameter, a key of steel pipe and "
+        "precast concrete piles: an h-pile is given by its perimeter and tipArea (or by outsideDiameter alone, a "
+        "solid circle)",
+        "a.toml:9: pile.enhancedEndInsideDiameter: expected a key of an h-pile, found enhancedEndInsideDiameter, a key "
+        "of steel pipe and precast concrete piles: an h-pile is given by its perimeter and tipArea (or by "
+        "outsideDiameter alone, a solid circle)"}},
+      {"h-pile with a perimeter and no tip area",
+       replaced(replaced(base, "type = \"Steel Pipe\"", "type = \"h-pile\""), "wallThickness = 0.0571", "perimeter = 1.2"),
+       {"a.toml:4: pile.tipArea: expected the tip area of the h-pile section (m2) with its perimeter, found none"}},
+      {"h-pile with a tip area of 0 and no perimeter",
+       replaced(replaced(base, "type = \"Steel Pipe\"", "type = \"h-pile\""), "wallThickness = 0.0571", "tipArea = 0"),
+       {"a.toml:4: pile.perimeter: expected the perimeter of the h-pile section (m) with its tipArea, found none",
+        "a.toml:8: pile.tipArea: expected the tip area of the h-pile section above 0, found 0 m2"}},
       {"schema 1 key", replaced(base, "length = 30", "totalLength = 30"),
        {"a.toml:4: pile.length: expected a value (m), found none",
         "a.toml:9: pile.totalLength: expected a key of [pile], found an unknown key"}},
@@ -385,6 +424,20 @@ TEST(AnalysisToml2, ConversionRefusesWhatSchema2CannotHold) {
        "a.toml: soil[2].depth: expected a depth not above the row before it (10), found 5"},
       {"not finite", [](AnalysisInput& in) { in.soil[1].effectiveUnitWeight = std::numeric_limits<double>::quiet_NaN(); },
        "a.toml: soil[1].effectiveUnitWeight: expected a finite number, found nan"},
+      // What the reader of schema 2 refuses as contradicting its words.
+      {"open pipe without a bore", [](AnalysisInput& in) { in.pile.insideDiameter = 0; },
+       "a.toml: pile.insideDiameter: expected an inside diameter above 0 for an open-ended pipe (endCondition 0), "
+       "found 0: the run computes it closed-ended (endCondition 1)"},
+      {"h-pile with a bore", [](AnalysisInput& in) { in.pile.pileType = 6; },
+       "a.toml: pile.insideDiameter: expected 0 for an H-pile (pileType 6), found 1385.8: schema 2 gives an H-pile no "
+       "bore"},
+      {"h-pile by its perimeter alone", [](AnalysisInput& in) {
+         in.pile.pileType = 6;
+         in.pile.insideDiameter = 0;
+         in.pile.perimeter = 1200;
+       },
+       "a.toml: pile.tipArea: expected a value above 0 for an H-pile (pileType 6) given by its section, found 0: schema "
+       "2 gives its perimeter and tip area together"},
   };
   for (const Case& c : cases) {
     TomlAnalysis a = good;

@@ -12,6 +12,7 @@
 
 #include "formats/analysis_toml.hpp"
 #include "formats/html_input.hpp"
+#include "model/context.hpp"
 #include "run_fixture.hpp"
 #include "torva/input.hpp"
 #include "torva/torva.hpp"
@@ -130,7 +131,30 @@ TEST(AnalysisToml2Words, AFieldSetInCodeIsNamedByItself) {
   const std::vector<Problem> problems = validateInput(a.input, a.cpt);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0].describe(),
-            "analysis.toml: insideDiameter: expected a diameter from 0 to below the outside diameter 2 m, found 2.1 m");
+            "analysis.toml: pile.insideDiameter: expected a diameter from 0 to below the outside diameter 2 m, found 2.1 m");
+}
+
+// The inside diameter a wall thickness gave stands no longer as the file's wall once the outside
+// diameter changes; and in other units no key gives its value in its unit. Their checks name
+// neither the key nor its line, and give the values as the fields hold them.
+TEST(AnalysisToml2Words, AFieldThatFollowedFromASetOneLosesItsKey) {
+  const fs::path folder = examplePath("si-pipe");
+  TomlAnalysis a = loadAnalysisToml(TempFolder::readFile(folder / "analysis-schema2.toml"), "analysis.toml", folder);
+  TomlAnalysis inFeet = a;
+  setField(a.input, "pile.outsideDiameter", 0.61);
+  std::vector<Problem> problems = validateInput(a.input, a.cpt);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].describe(),
+            "analysis.toml: insideDiameter: expected a diameter from 0 to below the outside diameter 0.61 mm, found 584.6 mm");
+
+  const int line = inFeet.input.source.lineOf("pile.elasticModulus");
+  ASSERT_GT(line, 0);
+  setField(inFeet.input, "unitSystem", torva::kSI);   // the same units: the keys stand
+  EXPECT_EQ(inFeet.input.source.lineOf("pile.elasticModulus"), line);
+  setField(inFeet.input, "unitSystem", torva::kEnglish);
+  EXPECT_EQ(inFeet.input.source.lineOf("pile.elasticModulus"), 0);
+  EXPECT_EQ(inFeet.input.source.keys.count("pile.elasticModulus"), 0u);
+  EXPECT_EQ(inFeet.input.source.keys.count("pile.pileType"), 1u);   // a code, in no unit
 }
 
 // The run's page shows the input in the words of the file: the pile by its wall, the codes by

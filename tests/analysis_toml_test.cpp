@@ -69,7 +69,7 @@ TEST(AnalysisToml, ExamplesKeepTheirAnalysisTomlInStep) {
     ASSERT_TRUE(fs::exists(folder / "analysis.toml")) << "run: torva convert " << folder.string();
     EXPECT_EQ(TempFolder::readFile(folder / "analysis.toml"),
               writeAnalysisToml(readClassicFolder(folder)))
-        << "regenerate with: torva convert " << folder.string();
+        << "regenerate with: torva convert " << folder.string() << " --force";
   }
 }
 

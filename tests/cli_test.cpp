@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -89,14 +90,90 @@ TEST(CliTool, UsageErrorsAreOneLineAndExit64) {
   }
 }
 
+// An empty folder: the hint names analysis.toml and names.dat, and the example and documents
+// where they are: in the source tree for the tool of the build, beside the program once
+// installed (bin/../share/torva/examples, bin/../share/doc/torva).
 TEST(CliTool, RunWithoutNamesFileSaysHowToStart) {
-  TempFolder dir;
-  const CliOutcome o = runCli("run " + shellQuoted(dir.path()));
+  namespace fs = std::filesystem;
+  TempFolder dir, prefix;
+  fs::create_directories(prefix / "bin");
+  fs::copy_file(TORVA_CLI_PATH, prefix / "bin/torva");
+  fs::create_directories(prefix / "share/torva/examples/english-pipe");
+  fs::create_directories(prefix / "share/doc/torva");
+  for (const char* name : {"names.dat", "analysis-schema2.toml"})
+    fs::copy_file(fs::path(TORVA_SOURCE_DIR) / "examples/english-pipe" / name,
+                  prefix / "share/torva/examples/english-pipe" / name);
+  fs::copy_file(fs::path(TORVA_SOURCE_DIR) / "examples/README.md", prefix / "share/torva/examples/README.md");
+  fs::copy_file(fs::path(TORVA_SOURCE_DIR) / "docs/input.md", prefix / "share/doc/torva/input.md");
+  struct Case {
+    fs::path tool;
+    fs::path examples;
+    fs::path docs;
+  };
+  for (const Case& c : {Case{TORVA_CLI_PATH, fs::path(TORVA_SOURCE_DIR) / "examples", fs::path(TORVA_SOURCE_DIR) / "docs"},
+                        Case{prefix / "bin/torva", prefix / "share/torva/examples", prefix / "share/doc/torva"}}) {
+    SCOPED_TRACE(c.tool.string());
+    for (const std::string& command : std::vector<std::string>{"run", "check", "convert", "sweep"}) {
+      const std::string extra = command == "sweep" ? " --set pile.totalLength=50" : "";
+      const CliOutcome o = testing::runShell(shellQuoted(c.tool) + " " + command + " " + shellQuoted(dir.path()) + extra);
+      EXPECT_EQ(o.exitCode, 2) << command;
+      const std::string ex = c.examples.string();
+      EXPECT_EQ(o.err, "torva: no names.dat or analysis.toml in '" + dir.path().string() + "'\n"
+                       "A run reads an analysis.toml (the analysis in named keys) or, in a folder, names.dat:\n"
+                       "eight lines naming the files of the analysis:\n"
+                       "  1 version text          5 input data file\n"
+                       "  2 reserved text         6 report file (written)\n"
+                       "  3 reserved text         7 plot data file (written)\n"
+                       "  4 a number (reserved)   8 CPT data file\n"
+                       "To start, copy an example: cp -r " + ex + "/english-pipe my-pile\n"
+                       "edit my-pile/analysis-schema2.toml, check it: torva check my-pile/analysis-schema2.toml\n"
+                       "and run it: torva run my-pile/analysis-schema2.toml --html my-pile/charts.html\n"
+                       "(the folder itself runs from its names.dat and input data file: torva run my-pile).\n" +
+                       (c.docs / "input.md").string() + " describes every key of analysis.toml;\n" +
+                       ex + "/README.md walks through one analysis record by record.\n") << command;
+      EXPECT_EQ(dir.fileCount(), 0);
+    }
+    // What the hint names is there.
+    EXPECT_TRUE(fs::is_regular_file(c.examples / "english-pipe/analysis-schema2.toml"));
+    EXPECT_TRUE(fs::is_regular_file(c.examples / "README.md"));
+  }
+}
+
+// A name that is neither an analysis.toml nor a folder is refused by every command that takes
+// one, saying what it found; nothing is read as TOML that is not named so.
+TEST(CliTool, ANameThatIsNoAnalysisNorFolderIsSaidForWhatItIs) {
+  TempFolder t;
+  t.copyExample("english-pipe", "a");
+  t.write("notes.txt", "hello world\n");
+  ASSERT_EQ(std::system(("ln -s nowhere.toml " + shellQuoted(t / "dangling.toml")).c_str()), 0);
+  struct Case {
+    std::string given;
+    std::string found;
+  };
+  const Case cases[] = {
+      {(t / "nosuch.toml").string(), "no such file"},
+      {(t / "nosuch").string(), "no such file"},
+      {(t / "dangling.toml").string(), "a link to no file"},
+      {(t / "notes.txt").string(), "a file whose name does not end in .toml"},
+      {(t / "a/names.dat").string(), "names.dat (name the folder that holds it)"},
+      {"/dev/null", "a device"},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& command : std::vector<std::string>{"run", "check", "sweep", "convert", "convert --to-schema 2", "batch"}) {
+      if (command == "batch" && c.given.find(".toml") == std::string::npos) continue;   // a list file
+      const std::string extra = command == "sweep" ? " --set pile.totalLength=50" : "";
+      const CliOutcome o = runCli(command + " " + shellQuoted(c.given) + extra);
+      EXPECT_EQ(o.exitCode, 2) << command << " " << c.given;
+      EXPECT_EQ(o.err, "torva: " + c.given + ": expected an analysis.toml or a folder, found " + c.found + "\n")
+          << command << " " << c.given;
+      EXPECT_EQ(o.out, "") << command << " " << c.given;
+    }
+  }
+  // batch takes a list file too, and says so when there is none.
+  const CliOutcome o = runCli("batch " + shellQuoted(t / "nosuch"));
   EXPECT_EQ(o.exitCode, 2);
-  EXPECT_NE(o.err.find("no names.dat in"), std::string::npos);
-  EXPECT_NE(o.err.find("examples/english-pipe"), std::string::npos);
-  EXPECT_EQ(dir.fileCount(), 0);
-  EXPECT_EQ(runCli("run " + shellQuoted(dir / "absent")).exitCode, 2);
+  EXPECT_EQ(o.err, "torva: " + (t / "nosuch").string() +
+                       ": expected a readable list of folders (or an analysis.toml or a folder), found no such file\n");
 }
 
 TEST(CliTool, RunDoesWhatTheEntryPointDoes) {

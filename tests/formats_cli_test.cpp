@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -16,6 +18,7 @@ namespace {
 
 using testing::CliOutcome;
 using testing::runCli;
+using testing::runShell;
 using testing::shellQuoted;
 using testing::TempFolder;
 using testing::withoutDateLine;
@@ -145,6 +148,7 @@ TEST(ConvertCommand, ToSchema2FromAFolderAndFromASchema1File) {
   CliOutcome o = runCli("convert " + shellQuoted(t.path()) + " --to-schema 2 --output " + shellQuoted(t / "new.toml"));
   ASSERT_EQ(o.exitCode, 0) << o.err;
   EXPECT_EQ(t.read("new.toml"), expected);
+  std::filesystem::remove(t / "analysis-schema2.toml");   // the copy's, which it would leave as it is
   o = runCli("convert " + shellQuoted(t / "analysis.toml") + " --to-schema 2");
   ASSERT_EQ(o.exitCode, 0) << o.err;
   EXPECT_EQ(o.out, "Analysis written to " + (t / "analysis-schema2.toml").string() + "\n");
@@ -192,6 +196,131 @@ TEST(ConvertCommand, AnAnalysisTomlWithoutToIsToldOfTo) {
     EXPECT_FALSE(t.has("names.dat"));
     EXPECT_EQ(t.read("analysis.toml"), toml);
   }
+}
+
+// No conversion replaces a file that holds other text: one with the very text written is left
+// as it is (the same inode), another is refused naming it and the way out, unless --force; a
+// file the conversion reads is never written, --force or not. Nothing is written on a refusal.
+TEST(ConvertCommand, ReplacesNoFileThatHoldsOtherText) {
+  const std::string refusal =
+      ": expected a new file or one holding the text written, found a file with other text (it would be replaced)\n";
+  struct Row {
+    const char* fault;
+    std::string setUp;   // shell lines run in $D first; $T is the tool
+    std::string args;    // after the tool's name
+    int exitCode;
+    std::string err;     // exactly, after $D is replaced
+    std::string file;    // a file in $D and the text it holds after: "=" its text before, or the
+    std::string holds;   // file of $D whose text it holds
+  };
+  const std::string toClassicWayOut = "torva convert: --to a new folder writes the classic files there; --force replaces ";
+  const Row rows[] = {
+      {"DIR: analysis.toml of the same text", "", "convert $D/a", 0, "", "a/analysis.toml", "="},
+      {"DIR --to-schema 2: analysis.toml of schema 1", "", "convert $D/a --to-schema 2", 2,
+       "$D/a/analysis.toml" + refusal +
+           "torva convert: --output FILE writes the analysis file to a new file; --force replaces $D/a/analysis.toml\n",
+       "a/analysis.toml", "="},
+      {"DIR --to-schema 2 --force", "", "convert $D/a --to-schema 2 --force", 0, "", "a/analysis.toml",
+       "a/analysis-schema2.toml"},
+      {"DIR --to-schema 2: an empty analysis.toml (a shell's > FILE)", ": > a/analysis.toml",
+       "convert $D/a --to-schema 2", 0, "", "a/analysis.toml", "a/analysis-schema2.toml"},
+      {"FILE --to-schema 2: FILE-schema2.toml of other text", "echo old > a/analysis-schema2.toml",
+       "convert $D/a/analysis.toml --to-schema 2", 2,
+       "$D/a/analysis-schema2.toml" + refusal +
+           "torva convert: --output FILE writes the analysis file to a new file; --force replaces "
+           "$D/a/analysis-schema2.toml\n",
+       "a/analysis-schema2.toml", "="},
+      {"--output a file of other text", "echo notes > a/notes.toml", "convert $D/a --output $D/a/notes.toml", 2,
+       "$D/a/notes.toml" + refusal +
+           "torva convert: --output FILE writes the analysis file to a new file; --force replaces $D/a/notes.toml\n",
+       "a/notes.toml", "="},
+      {"--to FOLDER holding other classic files", "mkdir c && cp a/* c/ && cp c/pipe24.cpt keep.cpt",
+       "convert $D/a/analysis-schema2.toml --to $D/c", 2,
+       "$D/c/names.dat" + refusal + "$D/c/pipe24.inp" + refusal + "$D/c/pipe24.cpt" + refusal + toClassicWayOut +
+           "these files\n",
+       "c/pipe24.cpt", "keep.cpt"},
+      {"--to FOLDER, one file of other text", "$T convert a/analysis-schema2.toml --to c && echo x >> c/pipe24.inp",
+       "convert $D/a/analysis-schema2.toml --to $D/c", 2, "$D/c/pipe24.inp" + refusal + toClassicWayOut + "this file\n",
+       "", ""},
+      {"--to FOLDER --force", "mkdir c && cp a/* c/ && $T convert a/analysis-schema2.toml --to fresh",
+       "convert $D/a/analysis-schema2.toml --to $D/c --force", 0, "", "c/pipe24.inp", "fresh/pipe24.inp"},
+      {"--to FOLDER of the same files", "$T convert a/analysis-schema2.toml --to c",
+       "convert $D/a/analysis-schema2.toml --to $D/c", 0, "", "c/names.dat", "="},
+      {"analysis.toml a link to a file of other text", "echo victim > victim.toml && rm a/analysis.toml && "
+       "ln -s ../victim.toml a/analysis.toml",
+       "convert $D/a", 2,
+       "$D/a/analysis.toml" + refusal +
+           "torva convert: --output FILE writes the analysis file to a new file; --force replaces $D/a/analysis.toml\n",
+       "victim.toml", "="},
+      {"analysis.toml a link to a file of the same text", "mv a/analysis.toml same.toml && ln -s ../same.toml a/analysis.toml",
+       "convert $D/a", 0, "", "same.toml", "="},
+      {"analysis.toml a link to no file", "rm a/analysis.toml && ln -s ../nowhere.toml a/analysis.toml", "convert $D/a", 2,
+       "$D/a/analysis.toml: expected a new file, found a link to no file (a file would be made where it leads)\n"
+       "torva convert: --output FILE writes the analysis file to a new file; --force replaces $D/a/analysis.toml\n",
+       "", ""},
+      {"--force over the file read", "", "convert $D/a/analysis.toml --to-schema 2 --output $D/a/analysis.toml --force", 2,
+       "$D/a/analysis.toml: expected a file apart from the data file 'analysis.toml', found the same file (it would "
+       "be overwritten)\n",
+       "a/analysis.toml", "="},
+      {"--to --force over the CPT file read", "", "convert $D/a/analysis-schema2.toml --to $D/a --force", 2,
+       "$D/a/pipe24.cpt: expected a file apart from the data file 'pipe24.cpt', found the same file (it would be "
+       "overwritten)\n",
+       "a/pipe24.inp", "="},
+  };
+  const auto expand = [](std::string text, const TempFolder& t) {
+    for (std::size_t at; (at = text.find("$D")) != std::string::npos;) text.replace(at, 2, t.path().string());
+    for (std::size_t at; (at = text.find("$T")) != std::string::npos;) text.replace(at, 2, shellQuoted(TORVA_CLI_PATH));
+    return text;
+  };
+  const auto inode = [](const std::filesystem::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const auto fileCount = [](const TempFolder& t) {
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::recursive_directory_iterator(t.path())) ++n;
+    return n;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.fault);
+    TempFolder t;
+    t.copyExample("english-pipe", "a");
+    if (!row.setUp.empty()) {
+      ASSERT_EQ(runShell("cd " + shellQuoted(t.path()) + " && (" + expand(row.setUp, t) + ")").exitCode, 0);
+    }
+    const std::string before = row.file.empty() ? "" : t.read(row.file);
+    const auto inodeBefore = row.file.empty() ? 0 : inode(t / row.file);
+    const int filesBefore = fileCount(t);
+    const CliOutcome o = runCli(expand(row.args, t));
+    EXPECT_EQ(o.exitCode, row.exitCode) << o.err;
+    EXPECT_EQ(o.err, expand(row.err, t));
+    if (row.exitCode != 0) {
+      EXPECT_EQ(o.out, "");
+      EXPECT_EQ(fileCount(t), filesBefore) << "nothing is written";
+    }
+    if (row.file.empty()) continue;
+    EXPECT_EQ(t.read(row.file), row.holds == "=" ? before : t.read(row.holds));
+    if (row.holds == "=") {
+      EXPECT_EQ(inode(t / row.file), inodeBefore) << "left as it was";
+    }
+  }
+  // What is left as it is is said, file by file.
+  TempFolder t;
+  t.copyExample("english-pipe", "a");
+  ASSERT_EQ(runCli("convert " + shellQuoted(t / "a/analysis-schema2.toml") + " --to " + shellQuoted(t / "c")).exitCode, 0);
+  CliOutcome o = runCli("convert " + shellQuoted(t / "a") + " --to-schema 2 --output " + shellQuoted(t / "a/analysis-schema2.toml"));
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(o.out, "Analysis already in " + (t / "a/analysis-schema2.toml").string() + " (the same text, left as it was)\n");
+  std::filesystem::remove(t / "c/pipe24.cpt");
+  o = runCli("convert " + shellQuoted(t / "a/analysis-schema2.toml") + " --to " + shellQuoted(t / "c"));
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(o.out, "Run control already in " + (t / "c/names.dat").string() + " (the same text, left as it was)\n" +
+                       "Data already in " + (t / "c/pipe24.inp").string() + " (the same text, left as it was)\n" +
+                       "Data written to " + (t / "c/pipe24.cpt").string() + "\n");
+  // A device is written in place: the analysis file on standard output.
+  o = runCli("convert " + shellQuoted(t / "a") + " --to-schema 2 --output /dev/stdout");
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(o.out.rfind(t.read("a/analysis-schema2.toml"), 0), 0u) << o.out;
 }
 
 // A hand-written analysis.toml with its faults: check lists them all, run reports them and

@@ -233,14 +233,16 @@ TEST(InputValidation, StructuredValuesGetTheReadersWordsWithoutLines) {
   EXPECT_NE(unnamed.report.find("\nUnitSystem: expected 1 (English) or 2 (SI), found 3\n"), std::string::npos);
   EXPECT_EQ(unnamed.report.find(": UnitSystem"), std::string::npos);
 
-  // Setting a field forgets its line; the others keep theirs.
+  // Setting a field forgets its line, and names it by the dotted name it was set by; the others
+  // keep theirs.
   EditedExample example({});
   AnalysisInput read = readInput(example.input, "pipe24.inp");
   setField(read, "pile.elasticModulus", -1.0);
   setField(read, "soil[0].soilType", 7.0);
   const std::vector<Problem> problems = validateInput(read, CptData{});
   ASSERT_EQ(problems.size(), 2u);
-  EXPECT_EQ(problems[0].describe(), "pipe24.inp: elasticModulus: expected a positive modulus of elasticity, found -1");
+  EXPECT_EQ(problems[0].describe(), "pipe24.inp: pile.elasticModulus: expected a positive modulus of elasticity, found -1");
+  EXPECT_EQ(problems[1].describe(), "pipe24.inp: soil[0].soilType: expected 1 (sand), 2 (clay) or 3 (silt), found 7");
   EXPECT_EQ(problems[0].path, "pile.elasticModulus");
   EXPECT_EQ(problems[1].path, "soil[0].soilType");
 }

@@ -89,6 +89,9 @@ const std::vector<Slip>& slips() {
        "pile.elasticModulus", "W004", "it reads as MPa; did you mean 200000 MPa = 2e+08 kPa?"},
       {"steel modulus in ksi", "english-pipe", [](AnalysisInput& in, CptData&) { in.pile.elasticModulus = 29000; },
        "pile.elasticModulus", "W004", "it reads as ksi"},
+      {"an open pipe without a bore", "english-pipe", [](AnalysisInput& in, CptData&) { in.pile.insideDiameter = 0; },
+       "pile.insideDiameter", "W005", "inside diameter 0 in of an open-ended steel pipe: without a bore its tip is "
+       "computed closed-ended"},
       {"unit weight in pcf in an SI file", "si-pipe", [](AnalysisInput& in, CptData&) { in.soil[0].effectiveUnitWeight = 120; },
        "soil[0].effectiveUnitWeight", "W010", "it reads as pcf"},
       {"a density in t/m3", "si-pipe", [](AnalysisInput& in, CptData&) { in.soil[0].effectiveUnitWeight = 1.9; },
@@ -248,6 +251,78 @@ TEST(Plausibility, TheSilentWrongAnswersAreNamedAndTheReportStays) {
     EXPECT_EQ(warned.report, accepted.report) << c.what;
     EXPECT_EQ(warned.plot, accepted.plot) << c.what;
     EXPECT_EQ(warned.report.find(std::string("[") + c.id + "]"), std::string::npos) << c.what;
+  }
+}
+
+// The CPT points of analysis.toml are named by their list, at their line, in the file's unit; a
+// classic CPT data file's by their number, in the classic unit.
+TEST(Plausibility, CptPointsAreNamedInTheWordsOfTheirFile) {
+  const std::string schema2 = R"(schema = 2
+units = "english"
+[pile]
+type = "steel pipe"
+outsideDiameter = 36.0
+wallThickness = 1.0
+length = 100.0
+elasticModulus = 29000.0
+lengthIncrement = 2.0
+[analysis]
+methods = ["API RP 2A"]
+loadTransfer = "API RP 2A"
+[[layer]]
+top = 0.0
+bottom = 120.0
+type = "sand"
+effectiveUnitWeight = 60.0
+frictionAngle = 33.0
+bearingCapacityFactor = 40.0
+[cpt]
+depth = [0.0, 50.0, 120.0]
+coneResistance = [
+  100.0,
+  QC,
+  300.0,
+]
+)";
+  auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+  };
+  struct Case {
+    const char* what;
+    std::string toml;   // empty: the classic files of english-pipe
+    const char* rule;
+    int line;
+    const char* field;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"schema 2 English, in ksf", replaced(schema2, "QC", "20000.0"), "W013", 24, "cpt.coneResistance[1]",
+       "the CPT's cone resistance 20000 ksf at 50 ft is above 150 MPa, more than any soil gives: check that the CPT "
+       "is in ksf"},
+      {"schema 2 SI, in kPa", replaced(replaced(replaced(schema2, "QC", "200000.0"), "\"english\"", "\"si\""),
+                                               "36.0\nwallThickness = 1.0", "0.9\nwallThickness = 0.025"), "W013", 24,
+       "cpt.coneResistance[1]", "the CPT's cone resistance 200000 kPa at 50 m is above 150 MPa"},
+      {"schema 2, a negative value in ksf", replaced(schema2, "QC", "-2.5"), "", 24, "cpt.coneResistance[1]",
+       "expected a cone resistance of 0 or more, found -2.5 ksf"},
+      {"classic CPT file, in psf", "", "W013", 0, "CPT point 3 coneResistance",
+       "the CPT's cone resistance 2e+07 psf at 5 ft is above 150 MPa, more than any soil gives: check that the CPT is "
+       "in psf"},
+  };
+  for (const Case& c : cases) {
+    formats::TomlAnalysis a = example("english-pipe");
+    if (!c.toml.empty()) a = formats::loadAnalysisToml(c.toml, "analysis.toml", ".");
+    else a.cpt.points[2].coneResistance = 2e7;
+    const std::vector<Problem> problems = checkInput(a.input, a.cpt);
+    const auto found = std::find_if(problems.begin(), problems.end(), [&](const Problem& p) {
+      return p.rule == c.rule && p.message.find(c.words) != std::string::npos;
+    });
+    if (found == problems.end()) {
+      ADD_FAILURE() << c.what << ": none" << (problems.empty() ? "" : ", but " + problems.front().describe());
+      continue;
+    }
+    EXPECT_EQ(found->field, c.field) << c.what;
+    if (c.line > 0) EXPECT_EQ(found->line, c.line) << c.what;
+    else EXPECT_GT(found->line, 0) << c.what << ": the line of the point in its CPT file";
   }
 }
 

@@ -42,8 +42,8 @@ bool startedFile(const std::string& given, fs::path& file, std::ostream& err) {
     }
     return true;
   }
-  if (!fs::is_regular_file(given, ec)) {
-    err << "torva serve: expected an analysis.toml or its folder, found no such file '" << given << "'\n";
+  if (const std::string problem = torva::formats::analysisSourceProblem(given); !problem.empty()) {
+    err << "torva serve: " << given << ": " << problem << '\n';
     return false;
   }
   file = given;

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,7 +45,8 @@ struct InputSource {
   std::vector<Warning> warnings;
   // A file that names the values in other words than the fields (schema 2 of analysis.toml):
   // for each field it filled, the key that gave it, so that the checks of the field name that
-  // key and give its value as the file wrote it. Empty for the classic files and schema 1.
+  // key and give its value as the file wrote it. Empty for the classic files and schema 1. The
+  // points of a CPT share one key per value ("points[].coneResistance"): thousands of points.
   struct Key {
     std::string name;        // "layer[1].undrainedShearStrength", "pile.wallThickness"
     int shift = 0;           // the field holds the key's value times 10^shift (0.002 m as 2 mm)
@@ -52,6 +54,10 @@ struct InputSource {
     std::vector<std::pair<int, std::string>> words;   // a code's words: {0, "off"}, {1, "on"}
   };
   std::map<std::string, Key, std::less<>> keys;
+  // The fields given a value by setField since the file was read: the file no longer holds
+  // them, so their checks name them by the dotted name they were set by ("pile.outsideDiameter")
+  // in the field's own unit, and give no line.
+  std::set<std::string, std::less<>> assigned;
 
   // The line of a field, 0 when not known.
   int lineOf(std::string_view field) const;
@@ -221,8 +227,11 @@ TORVA_API std::vector<Problem> checkInput(const AnalysisInput& input, const CptD
 
 // Fields by dotted name: "unitSystem", "pile.outsideDiameter", "methods.methodOn[3]",
 // "soil[2].frictionAngle", "verificationDepths[0]", "areaTable[1].area", "titles.title".
-// Setting a field forgets its source line. A number for a text field, a real that is not a
-// whole number for an integer field, or text a file could not hold for the field is refused;
+// Setting a field forgets its source line and key, and those of the fields that follow from it
+// (the inside diameter a wall thickness gave, once the outside diameter changes; every key in a
+// unit, once the unit system changes): its checks name it by `name`. A number for a text field,
+// a real that is not a whole number for an integer field, or text a file could not hold for the
+// field is refused;
 // text for a numeric field is read as the input file would read it ("1.5D3"). An unknown
 // name or an index past the end of its list throws FieldError naming the field.
 using FieldValue = std::variant<int, double, std::string>;

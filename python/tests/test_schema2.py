@@ -6,7 +6,7 @@ import pytest
 
 import torva
 
-from conftest import CLOCK, EXAMPLE_NAMES
+from conftest import CLOCK, EXAMPLE_NAMES, EXAMPLES
 
 
 def analysis_part(report):
@@ -69,3 +69,47 @@ def test_schema_2_problems_raise_input_error_with_file_line_and_key(tmp_path):
                     '[pile]\ntype = "pipe"\noutsideDiameter = 0.6\nlength = 20\nelasticModulus = 2e8\nlengthIncrement = 1\n')
     with pytest.raises(torva.InputError, match=r'a\.toml:7: pile\.type: expected "steel pipe"'):
         torva.read_analysis(path)
+
+
+def _si_pipe_edited(edit):
+    analysis = torva.read_analysis("analysis-schema2.toml")
+    edit(analysis.input)
+    return analysis.input.problems(analysis.cpt) + analysis.input.warnings(analysis.cpt)
+
+
+@pytest.mark.parametrize("edit, expected", [
+    # The file's wall of 0.0127 m made the inside diameter 584.6 mm of the outside 610 mm: with
+    # another outside diameter the wall is no longer the file's, and the fields are in mm.
+    pytest.param(lambda i: setattr(i.pile, "outside_diameter", 0.61),
+                 [": insideDiameter: expected a diameter from 0 to below the outside diameter 0.61 mm, found 584.6 mm"],
+                 id="outside-diameter-past-the-wall"),
+    pytest.param(lambda i: (setattr(i.pile, "outside_diameter", 0.61), setattr(i.pile, "inside_diameter", 0.5846)),
+                 [": pile.outsideDiameter: warning: outside diameter 0.61 mm is below 100 mm, the smallest driven "
+                  "pile: did you mean 0.61 m = 610 mm? [W001]"],
+                 id="diameters-in-m"),
+    pytest.param(lambda i: setattr(i.pile, "elastic_modulus", -1.0),
+                 [": pile.elasticModulus: expected a positive modulus of elasticity, found -1"],
+                 id="named-as-set"),
+    # The rows keep their keys and lines as the list changes around them.
+    pytest.param(lambda i: i.soil.__delitem__(0),
+                 [":43: layer[0].bottom: note: expected the first layer at the ground surface (0 m), found 3 m"],
+                 id="row-taken-out"),
+    pytest.param(lambda i: i.soil.insert(1, depth=1.0),
+                 [": soil row 2 soilType: expected 1 (sand), 2 (clay) or 3 (silt), found 0",
+                  ": soil row 2 effectiveUnitWeight: expected a positive unit weight, found 0"],
+                 id="row-put-in"),
+    pytest.param(lambda i: (i.soil.insert(0, i.soil[0]), setattr(i.soil[0], "depth", -1.0)),
+                 [": soil[0].depth: note: expected the first layer at the ground surface (0 m), found -1 m"],
+                 id="row-copied-before-itself"),
+    # In English units no key of the file gives its value in its unit.
+    pytest.param(lambda i: setattr(i, "unit_system", 1),
+                 [": bottomDepth: expected the soil profile to reach two pile diameters below the tip, "
+                  "119.6666667 ft, found 25 ft"],
+                 id="unit-system"),
+])
+def test_a_field_set_in_python_is_named_so_and_no_line_of_the_file_claims_it(monkeypatch, edit, expected):
+    """Once Python changes a value, no message gives it the line or key of the file (which holds
+    another value), in the file's unit: it names the field by its dotted name, in the field's unit,
+    as it names the fields that followed from it."""
+    monkeypatch.chdir(EXAMPLES / "si-pipe")
+    assert _si_pipe_edited(edit) == ["analysis-schema2.toml" + line for line in expected]

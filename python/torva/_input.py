@@ -3,9 +3,13 @@
 
 Fields carry the names of the data model in snake_case: `inp.pile.outside_diameter` is the
 field `pile.outsideDiameter`, `inp.soil[2].friction_angle` is `soil[2].frictionAngle`. Values are
-read and written through the engine, so a value of the wrong kind (1.5 for an integer field, a
-title longer than a file can hold) raises ValueError at once; values outside the physical data
-model are found by `check()` and by a run, with the words of `torva check`.
+read and written through the engine, so a value of the wrong kind raises ValueError at once,
+naming the field: a number field takes a real number (int, float, NumPy's scalars and arrays of
+no dimensions, Fraction) but not a bool or text, an integer field a whole number (not 1.5), a
+text field text a file can hold. Values outside the physical data model are found by `check()`
+and by a run, with the words of `torva check`; a field set here is named by its dotted name
+("pile.outsideDiameter"), in the units of the fields, never by the line or key of the file it
+was read from.
 """
 
 import os
@@ -211,13 +215,14 @@ class _List:
         """Inserts a value, or a row with the given fields (the others 0), before `index`."""
         size = len(self)
         index = max(0, min(size, index + size if index < 0 else index))
+        # A row of this list is taken before the insertion moves it.
+        if self._shape.members is not None and value is not None:
+            fields = {**(value.to_dict() if isinstance(value, _Group) else dict(value)), **fields}
         self._core.list_insert(self._path, index)
         try:
             if self._shape.members is None:
                 self._core.set(f"{self._path}[{index}]", 0 if value is None else value)
             else:
-                if value is not None:
-                    fields = {**(value.to_dict() if isinstance(value, _Group) else dict(value)), **fields}
                 row = _Group(self._core, f"{self._path}[{index}]", self._shape.members)
                 for name, v in fields.items():
                     setattr(row, name, v)
@@ -242,7 +247,11 @@ class _List:
 
 
 class AnalysisInput(_Group):
-    """The whole input data file as named values, in the units of the file.
+    """The whole input data file as named values, in the units of the classic input data file
+    (docs/input.md): English ft, in, psf, psi, pcf; SI m, mm, kPa, kN/m3. That holds whatever
+    file the values came from: a schema 2 analysis.toml gives SI diameters and wall thicknesses
+    in m and English stresses in ksf, held here in mm and psf (`outside_diameter` 900.0 for
+    `outsideDiameter = 0.9`), and gives a pipe by its wall thickness, held as `inside_diameter`.
 
     Read one with `torva.read_input(path)`, or build one from scratch:
 
@@ -270,7 +279,9 @@ class AnalysisInput(_Group):
     def warnings(self, cpt=None, accept=()):
         """The warnings and notes `torva check` gives for these values, in its words: values a run
         takes but that are likely not what was meant ("... warning: ... [W012]"). The rules of
-        `accept` ("W012", docs/checks.md) say nothing."""
+        `accept` ("W012", docs/checks.md) say nothing. As in `torva check`, the plausibility
+        rules (W001 ...) speak only of values a run takes: none while `problems()` lists an
+        error."""
         return self._core.warnings(cpt._core if cpt is not None else None, _accepted(accept))
 
     def check(self, cpt=None, accept=()):

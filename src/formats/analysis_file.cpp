@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "formats/analysis_file.hpp"
 
+#include <cctype>
 #include <limits>
 #include <ostream>
 
@@ -70,6 +71,26 @@ fs::path analysisFileOf(const fs::path& given) {
       fs::exists(given / kAnalysisFileName, ec))
     return given / kAnalysisFileName;
   return {};
+}
+
+std::string analysisSourceProblem(const fs::path& given) {
+  std::error_code ec;
+  const fs::file_status link = fs::symlink_status(given, ec);
+  const fs::file_status st = fs::status(given, ec);
+  std::string found;
+  if (!fs::exists(link)) found = "no such file";
+  else if (!fs::exists(st)) found = "a link to no file";
+  else if (fs::is_directory(st)) return "";
+  else if (fs::is_regular_file(st)) {
+    std::string extension = given.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".toml") return "";
+    found = given.filename() == "names.dat" ? "names.dat (name the folder that holds it)"
+                                             : "a file whose name does not end in .toml";
+  } else {
+    found = fs::is_fifo(st) ? "a FIFO" : fs::is_socket(st) ? "a socket" : "a device";
+  }
+  return "expected an analysis.toml or a folder, found " + found;
 }
 
 EntryFiles entryFiles(const fs::path& folder, const fs::path& analysisFile, bool allowPathsOutside) {

@@ -40,8 +40,8 @@ TomlAnalysis readClassicFolder(const fs::path& folder) {
   return a;
 }
 
-std::vector<fs::path> writeClassicFolder(const TomlAnalysis& a, const fs::path& folder,
-                                         const std::vector<fs::path>& keep) {
+ClassicWrite writeClassicFolder(const TomlAnalysis& a, const fs::path& folder, const std::vector<fs::path>& keep,
+                                bool replace) {
   const RunFiles& f = a.files;
   struct Output {
     fs::path path;
@@ -56,16 +56,26 @@ std::vector<fs::path> writeClassicFolder(const TomlAnalysis& a, const fs::path& 
   for (const fs::path& k : keep) guard.reads(k, k.filename().string());
   for (const Output& o : outputs)
     if (const auto refused = guard.writes(o.path, o.path.string(), "", "the converted file")) throw *refused;
+  // Every file is looked at before any is written: a refusal leaves the folder as it was.
+  ClassicWrite result;
+  for (const Output& o : outputs) {
+    const Existing there = existingOutput(o.path, o.text);
+    if (there == Existing::kOtherText && !replace) result.refused.push_back(replacementRefusal(o.path, o.path.string(), ""));
+    result.files.push_back({o.path, there == Existing::kSameText});
+  }
+  if (!result.refused.empty()) {
+    result.files.clear();
+    return result;
+  }
   std::error_code ec;
   fs::create_directories(folder, ec);
-  std::vector<fs::path> written;
-  for (const Output& o : outputs) {
+  for (std::size_t k = 0; k < outputs.size(); ++k) {
+    if (result.files[k].unchanged) continue;
     std::string error;
-    if (!writeFileAtomically(o.path, o.text, error))
-      throw InputError(o.path.string(), 0, "", "expected a file that can be written, found " + error);
-    written.push_back(o.path);
+    if (!writeFileAtomically(outputs[k].path, outputs[k].text, error))
+      throw InputError(outputs[k].path.string(), 0, "", "expected a file that can be written, found " + error);
   }
-  return written;
+  return result;
 }
 
 }  // namespace torva::formats

@@ -154,6 +154,61 @@ class Schema2Reader {
       r_.problem(line, "pile.wallThickness",
                  "expected the wall thickness (or insideDiameter) of an open steel pipe, found neither");
     }
+    if (p.pileType == 1 && p.endCondition == 0 && !(wall && inside)) openBore(wall, inside, outside);
+    if (p.pileType == 6) hPile(*t, wall, inside, line);
+  }
+
+  // An open tip needs a bore: a pipe whose inside diameter is 0 is computed closed-ended, so a
+  // file that says open and gives none is refused at the key that gave the diameter.
+  void openBore(const toml::node* wall, const toml::node* inside, const toml::node* outside) {
+    const toml::node* given = wall ? wall : inside;
+    if (!given || !given->is_number() || in_.pile.insideDiameter != 0) return;
+    const std::string unit(schema2UnitWord(FieldUnit::kSmallLength, in_.unitSystem));
+    const std::string closed = ": a pipe without a bore is computed closed-ended (tip = \"closed\")";
+    if (wall) {
+      if (!outside || !outside->is_number()) return;
+      r_.problem(TomlReader::lineOf(*wall), "pile.wallThickness",
+                 "expected a wall thickness below half the outside diameter (" +
+                     numberText(toDouble(half(r_.writtenDecimal(*outside)))) + " " + unit + ") for an open tip, found " +
+                     numberText(toDouble(r_.writtenDecimal(*wall))) + " " + unit + closed);
+    } else {
+      r_.problem(TomlReader::lineOf(*inside), "pile.insideDiameter",
+                 "expected an inside diameter above 0 for an open tip, found 0 " + unit + closed);
+    }
+  }
+
+  // An H-pile is a steel section: given by its perimeter and tip area together, or by its
+  // outsideDiameter alone (a solid circle of that diameter). It has no bore: a wall or an inside
+  // diameter would make the run compute it as an open pipe with a soil plug.
+  void hPile(const toml::table& t, const toml::node* wall, const toml::node* inside, int line) {
+    const std::string found = ", a key of steel pipe and precast concrete piles: an h-pile is given by its perimeter and "
+                              "tipArea (or by outsideDiameter alone, a solid circle)";
+    for (const toml::node* n : {wall, inside, t.get("enhancedEndInsideDiameter")}) {
+      if (!n) continue;
+      const std::string key = n == wall ? "wallThickness" : n == inside ? "insideDiameter" : "enhancedEndInsideDiameter";
+      r_.problem(TomlReader::lineOf(*n), "pile." + key, "expected a key of an h-pile, found " + key + found);
+    }
+    const PileInput& p = in_.pile;
+    const struct {
+      const char* key;
+      const char* other;
+      double value;
+      FieldUnit unit;
+      const char* what;
+    } section[] = {{"perimeter", "tipArea", p.perimeter, FieldUnit::kSmallLength, "the perimeter"},
+                   {"tipArea", "perimeter", p.tipArea, FieldUnit::kArea, "the tip area"}};
+    for (const auto& k : section) {
+      const std::string field = "pile." + std::string(k.key);
+      const std::string unit(schema2UnitWord(k.unit, in_.unitSystem));
+      if (const toml::node* n = t.get(k.key)) {
+        if (n->is_number() && !(k.value > 0))
+          r_.problem(TomlReader::lineOf(*n), field, std::string("expected ") + k.what + " of the h-pile section above 0, found " +
+                                                        numberText(toDouble(r_.writtenDecimal(*n))) + " " + unit);
+      } else if (t.get(k.other)) {
+        r_.problem(line, field, std::string("expected ") + k.what + " of the h-pile section (" + unit + ") with its " +
+                                    k.other + ", found none");
+      }
+    }
   }
 
   void analysis(const toml::table* t) {
@@ -408,7 +463,15 @@ void readSchema2(TomlReader& r, const toml::table& root, TomlRead& result, const
     in.source.keys[field] = {field, 0, std::string(length), {}};
   }
 
-  if (const toml::table* cpt = r.table(root, "cpt")) readCpt(r, cpt, a, folder, classicShift(FieldUnit::kStress, units));
+  if (const toml::table* cpt = r.table(root, "cpt")) {
+    readCpt(r, cpt, a, folder, classicShift(FieldUnit::kStress, units));
+    // Points written here are named by their lists, in the file's units (a CPT file names its own).
+    if (a.cptSource.file.empty() && !a.cpt.points.empty()) {
+      a.cpt.source.keys["points[].depth"] = {"cpt.depth", 0, std::string(length), {}};
+      a.cpt.source.keys["points[].coneResistance"] = {"cpt.coneResistance", classicShift(FieldUnit::kStress, units),
+                                                      std::string(schema2UnitWord(FieldUnit::kStress, units)), {}};
+    }
+  }
   if (const toml::table* check = r.table(root, "check")) readCheck(r, check, a);
   if (const toml::table* design = r.table(root, "design")) a.design = readDesignTable(*design, units, fileName, result.problems);
 }

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "formats/decimal_text.hpp"
 #include "formats/toml_schema2.hpp"
@@ -92,6 +93,7 @@ class Schema2Writer {
 
   void pile() {
     const PileInput& p = in_.pile;
+    refuseWhatSchema2Refuses(p);
     w_.table("[pile]");
     w_.entry("type", word(kPileTypeWords, p.pileType, "pile.pileType", "a pile type"));
     w_.entry("tip", word(kTipWords, p.endCondition, "pile.endCondition", "an end condition"));
@@ -108,6 +110,24 @@ class Schema2Writer {
     }
     if (p.plugCondition != 0) w_.entry("plug", word(kPlugWords, p.plugCondition, "pile.plugCondition", "a plug condition"));
     if (p.areaMode != 0) w_.entry("areaMode", word(kAreaModeWords, p.areaMode, "pile.areaMode", "an area mode"));
+  }
+
+  // The piles whose words schema 2 holds to: an open pipe has a bore (one of inside diameter 0
+  // runs closed-ended); an H-pile has none, and is given by its perimeter and tip area together
+  // or by its outside diameter alone.
+  void refuseWhatSchema2Refuses(const PileInput& p) const {
+    if (p.pileType == 1 && p.endCondition == 0 && p.insideDiameter == 0)
+      refuse("pile.insideDiameter", "expected an inside diameter above 0 for an open-ended pipe (endCondition 0), found 0: "
+                                    "the run computes it closed-ended (endCondition 1)");
+    if (p.pileType != 6) return;
+    for (const auto& [field, v] : {std::pair{"pile.insideDiameter", p.insideDiameter},
+                                   std::pair{"pile.enhancedEndInsideDiameter", p.enhancedEndInsideDiameter}})
+      if (!same(v, 0.0)) refuse(field, "expected 0 for an H-pile (pileType 6), found " + numberText(v) + ": schema 2 gives an H-pile no bore");
+    if (same(p.perimeter, 0.0) && same(p.tipArea, 0.0)) return;   // by its outside diameter, a solid circle
+    for (const auto& [field, v] : {std::pair{"pile.perimeter", p.perimeter}, std::pair{"pile.tipArea", p.tipArea}})
+      if (!(v > 0))
+        refuse(field, "expected a value above 0 for an H-pile (pileType 6) given by its section, found " + numberText(v) +
+                          ": schema 2 gives its perimeter and tip area together");
   }
 
   // A pipe by its wall thickness when that is a short decimal, else by its inside diameter.

@@ -2,13 +2,36 @@
 #include "input/field_words.hpp"
 
 #include <cmath>
+#include <optional>
 
 #include "input/input_fields.hpp"
 
 namespace torva {
 
+namespace {
+
+// "points[12].coneResistance": the CPT point's index (12) and the path of the key that names
+// that value of every point ("points[].coneResistance"); none for any other path.
+struct PointPath {
+  std::string list;
+  std::string index;
+};
+std::optional<PointPath> pointPath(std::string_view path) {
+  constexpr std::string_view kPoints = "points[";
+  if (path.substr(0, kPoints.size()) != kPoints) return std::nullopt;
+  const std::size_t close = path.find(']', kPoints.size());
+  if (close == std::string_view::npos || close == kPoints.size()) return std::nullopt;
+  return PointPath{std::string(kPoints) + std::string(path.substr(close)),
+                   std::string(path.substr(kPoints.size(), close - kPoints.size()))};
+}
+
+}  // namespace
+
 const InputSource::Key* FieldWords::key(std::string_view path) const {
-  const auto it = source_.keys.find(path);
+  auto it = source_.keys.find(path);
+  // A profile has thousands of points: one key names a value of every point.
+  if (it == source_.keys.end())
+    if (const std::optional<PointPath> point = pointPath(path)) it = source_.keys.find(point->list);
   return it == source_.keys.end() ? nullptr : &it->second;
 }
 
@@ -20,8 +43,13 @@ std::string FieldWords::shortKey(std::string_view path, std::string_view fallbac
 }
 
 std::string FieldWords::label(std::string_view path) const {
+  if (source_.assigned.count(path)) return std::string(path);
   const InputSource::Key* k = key(path);
-  return k ? k->name : fieldLabel(path);
+  if (!k) return fieldLabel(path);
+  // A point named by the key of its list is the list's element: "cpt.coneResistance[12]".
+  if (!source_.keys.contains(path))
+    if (const std::optional<PointPath> point = pointPath(path)) return k->name + "[" + point->index + "]";
+  return k->name;
 }
 
 double FieldWords::inKeyUnit(std::string_view path, double v) const {

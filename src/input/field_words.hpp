@@ -20,12 +20,14 @@ class FieldWords {
 
   // The values were named in the file's own words.
   bool own() const { return !source_.keys.empty(); }
-  // The key that gave the field at `path`; null when none did.
+  // The key that gave the field at `path`; null when none did. The points of a CPT
+  // ("points[12].coneResistance") share the key of their list ("points[].coneResistance").
   const InputSource::Key* key(std::string_view path) const;
   // The key's own name, without its tables ("cptMethods" of "analysis.cptMethods").
   std::string shortKey(std::string_view path, std::string_view fallback) const;
 
-  // The name of the field in a message: its key, else its label ("soil row 3 depth").
+  // The name of the field in a message: the dotted name it was set by after reading, else its
+  // key, else its label ("soil row 3 depth").
   std::string label(std::string_view path) const;
   // `v`, a value in the unit of the field at `path`, with its unit: in the key's unit ("0.002 m"
   // for 2 mm), else as the field holds it followed by `classicUnit` (" mm", or empty).

@@ -140,6 +140,12 @@ std::string typeError(std::string_view name, const char* expected, const FieldVa
   return std::string(name) + ": expected " + expected + ", found " + what;
 }
 
+// The file's line and key of a field, which no longer give its value.
+void forget(InputSource& source, std::string_view field) {
+  if (const auto it = source.lines.find(field); it != source.lines.end()) source.lines.erase(it);
+  if (const auto key = source.keys.find(field); key != source.keys.end()) source.keys.erase(key);
+}
+
 }  // namespace
 
 FieldValue getField(const AnalysisInput& input, std::string_view name) {
@@ -149,6 +155,7 @@ FieldValue getField(const AnalysisInput& input, std::string_view name) {
 
 void setField(AnalysisInput& input, std::string_view name, const FieldValue& value) {
   const Target t = locate(input, name);
+  const FieldValue before = getField(input, name);
   if (int* const* target = std::get_if<int*>(&t)) {
     int v = 0;
     if (const int* i = std::get_if<int>(&value)) {
@@ -172,11 +179,21 @@ void setField(AnalysisInput& input, std::string_view name, const FieldValue& val
     if (!text) throw FieldError(typeError(name, "text", value));
     *std::get<std::string*>(t) = *text;
   }
-  // The value no longer comes from its line of the file, nor from the key that gave it.
-  const auto it = input.source.lines.find(name);
-  if (it != input.source.lines.end()) input.source.lines.erase(it);
-  const auto key = input.source.keys.find(name);
-  if (key != input.source.keys.end()) input.source.keys.erase(key);
+  // The value no longer comes from its line of the file, nor from the key that gave it; nor do
+  // the values that follow from it stand as their keys gave them.
+  InputSource& source = input.source;
+  const bool newUnits = name == "unitSystem" && before != getField(input, name);
+  forget(source, name);
+  source.assigned.emplace(name);
+  const auto inside = source.keys.find("pile.insideDiameter");
+  if (name == "pile.outsideDiameter" && inside != source.keys.end() && inside->second.name == "pile.wallThickness")
+    forget(source, "pile.insideDiameter");
+  if (newUnits) {
+    std::vector<std::string> inUnits;
+    for (const auto& [field, key] : source.keys)
+      if (!key.unit.empty()) inUnits.push_back(field);
+    for (const std::string& field : inUnits) forget(source, field);
+  }
 }
 
 void forEachField(const AnalysisInput& input, const FieldVisitor& visit) {

@@ -145,7 +145,8 @@ void cptRules(const CptData& cpt, Problems& p) {
       p.add(path("depth"), "expected a depth not above CPT point " + std::to_string(k) + " (" +
                                num(cpt.points[k - 1].depth) + "), found " + num(point.depth));
     if (point.coneResistance < 0)
-      p.add(path("coneResistance"), "expected a cone resistance of 0 or more, found " + num(point.coneResistance));
+      p.add(path("coneResistance"), "expected a cone resistance of 0 or more, found " +
+                                        p.words.value(path("coneResistance"), point.coneResistance, ""));
   }
 }
 

@@ -17,11 +17,12 @@ namespace torva {
 namespace {
 
 // docs/checks.md gives each rule's limits and the reason for them.
-constexpr std::array<PlausibilityRule, 19> kRules{{
+constexpr std::array<PlausibilityRule, 20> kRules{{
     {"W001", "pile outside diameter outside the sizes of driven piles"},
     {"W002", "pipe wall thinner than 1/150 or thicker than 1/4 of the diameter"},
     {"W003", "pile length below 1 m or above 200 m"},
     {"W004", "modulus of elasticity outside that of pile materials"},
+    {"W005", "open-ended steel pipe without a bore: computed closed-ended"},
     {"W010", "effective unit weight outside that of soils"},
     {"W011", "friction angle of a sand row below 15 or above 50 degrees"},
     {"W012", "undrained shear strength of a clay row below 1 kPa or above 1000 kPa"},
@@ -58,14 +59,14 @@ class Warnings {
   void add(std::string_view id, const std::string& path, const std::string& message, const InputSource* source = nullptr) {
     if (!on(id)) return;
     const InputSource& s = source ? *source : in_.source;
-    const std::string label = path.empty() ? "" : words.label(path);
+    const FieldWords named(s, num);
+    const std::string label = path.empty() ? "" : named.label(path);
     // The two rows of a layer give one warning: the key and line are the layer's.
-    if (words.own() && std::any_of(out_.begin(), out_.end(), [&](const Problem& p) {
+    if (named.own() && std::any_of(out_.begin(), out_.end(), [&](const Problem& p) {
           return p.rule == id && p.field == label && p.message == message;
         }))
       return;
-    out_.push_back({s.file, path.empty() ? 0 : s.lineOf(path), path.empty() ? "" : words.label(path), path, message,
-                    Severity::Warning, std::string(id)});
+    out_.push_back({s.file, path.empty() ? 0 : s.lineOf(path), label, path, message, Severity::Warning, std::string(id)});
   }
 
   // Whether the key of `path` is in another unit than its field (m for mm, ksf for psf): the
@@ -138,6 +139,14 @@ void pileRules(const AnalysisInput& in, Warnings& w) {
                                                words.value(od, t < d / 150 ? d / 150 : d / 4, small) + ")" + why);
     }
   }
+  // The tip rules take a pipe for open only when it has a bore: an open end with an inside
+  // diameter of 0 is computed as a closed end, while the report says open-ended.
+  if (p.pileType == 1 && p.endCondition == 0 && !(p.perimeter > 1e-10) && p.insideDiameter >= 0 &&
+      p.insideDiameter < 1e-10)
+    w.add("W005", "pile.insideDiameter", "inside diameter " + words.value("pile.insideDiameter", p.insideDiameter, small) +
+                                             " of an open-ended steel pipe: without a bore its tip is computed closed-ended "
+                                             "(no soil plug) while the report says open-ended; give the inside diameter, "
+                                             "or endCondition 1 for a closed end");
   const double length = p.totalLength;
   const double low = english ? 3.3 : 1, high = english ? 656 : 200;
   if (length > 0 && !within(length, low, high)) {
@@ -364,10 +373,15 @@ std::vector<Problem> plausibilityOfInput(const AnalysisInput& input, const CptDa
   const double qcHigh = w.english() ? 3.1328e6 : 150000;
   const auto high = std::find_if(cpt.points.begin(), cpt.points.end(),
                                  [&](const CptPoint& p) { return p.coneResistance > qcHigh; });
-  if (high != cpt.points.end())
-    w.add("W013", "", "the CPT's cone resistance " + num(high->coneResistance) + (w.english() ? " psf" : " kPa") +
-                          " at " + num(high->depth) + w.len() + " is above 150 MPa, more than any soil gives: check "
-                          "that the CPT is in" + (w.english() ? " psf" : " kPa"), &cpt.source);
+  if (high != cpt.points.end()) {
+    // The point at its line, in the unit its file gives it (ksf in analysis.toml of schema 2).
+    const FieldWords points(cpt.source, num);
+    const std::string point = "points[" + std::to_string(high - cpt.points.begin()) + "].";
+    const std::string qc = point + "coneResistance", unit = w.english() ? " psf" : " kPa";
+    w.add("W013", qc, "the CPT's cone resistance " + points.value(qc, high->coneResistance, unit) + " at " +
+                          points.value(point + "depth", high->depth, w.len()) + " is above 150 MPa, more than any soil "
+                          "gives: check that the CPT is in" + points.unit(qc, unit), &cpt.source);
+  }
   std::stable_sort(out.begin(), out.end(), [](const Problem& a, const Problem& b) { return a.rule < b.rule; });
   return out;
 }

@@ -3,6 +3,10 @@
 
 #include <sys/stat.h>
 
+#include <system_error>
+
+#include "input/data_file.hpp"
+
 namespace torva {
 
 namespace fs = std::filesystem;
@@ -19,6 +23,32 @@ std::string targetProblem(const std::string& name, const fs::path& path) {
   if (S_ISDIR(st.st_mode)) return "expected a file, found a folder";
   return std::string("expected a regular file, a character device or a FIFO, found ") +
          (S_ISBLK(st.st_mode) ? "a block device" : S_ISSOCK(st.st_mode) ? "a socket" : "a special file");
+}
+
+Existing existingOutput(const fs::path& path, std::string_view text) {
+  std::error_code ec;
+  const fs::file_status link = fs::symlink_status(path, ec);
+  if (!fs::exists(link)) return Existing::kNothing;
+  const fs::file_status st = fs::status(path, ec);
+  if (fs::is_character_file(st) || fs::is_fifo(st)) return Existing::kNothing;
+  if (!fs::is_regular_file(st)) return Existing::kOtherText;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec) return Existing::kOtherText;
+  // An empty file loses nothing: what `torva convert DIR --output /dev/stdout > FILE` meets.
+  if (size == 0 && !text.empty()) return Existing::kNothing;
+  if (size != text.size()) return Existing::kOtherText;
+  // Read within the bound of the text itself: a longer file is other text.
+  const DataFileText held = readDataFile(path, "the file", text.size());
+  return held.ok() && held.text == text ? Existing::kSameText : Existing::kOtherText;
+}
+
+InputError replacementRefusal(const fs::path& path, const std::string& name, const std::string& field) {
+  std::error_code ec;
+  const bool dangling = fs::is_symlink(path, ec) && !fs::exists(path, ec);
+  return InputError{name, 0, field,
+                    dangling ? "expected a new file, found a link to no file (a file would be made where it leads)"
+                             : "expected a new file or one holding the text written, found a file with other text "
+                               "(it would be replaced)"};
 }
 
 void OutputGuard::remember(const FileIdentity& id, const std::string& name, const std::string& what) {

@@ -7,12 +7,15 @@
 // run or batch reads, or when another output of the run or batch writes it. Files are compared
 // by identity: the same existing file (device and inode, through links and hard links), or the
 // same place once the folders are resolved ("..", links).
+// A conversion also asks what a target holds already (existingOutput): it replaces no file whose
+// text differs unless the user says so.
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "input/input_error.hpp"
@@ -24,6 +27,15 @@ namespace torva {
 // files: an empty name, a NUL byte, a folder, a special file other than a character device or a
 // FIFO. Empty when it may be written.
 std::string targetProblem(const std::string& name, const std::filesystem::path& path);
+
+// What writing `text` to `path` would replace. kNothing: no file there, an empty file, or a
+// character device or a FIFO (written in place, never replaced); kSameText: a file, or a link to one, holding exactly
+// `text`; kOtherText: anything else, a file that cannot be read and a link to no file among them.
+enum class Existing { kNothing, kSameText, kOtherText };
+Existing existingOutput(const std::filesystem::path& path, std::string_view text);
+
+// The refusal of `path` (named `name`, field `field`) where existingOutput found other text.
+InputError replacementRefusal(const std::filesystem::path& path, const std::string& name, const std::string& field);
 
 class OutputGuard {
  public:
