@@ -101,10 +101,20 @@ def _si_pipe_edited(edit):
     pytest.param(lambda i: (i.soil.insert(0, i.soil[0]), setattr(i.soil[0], "depth", -1.0)),
                  [": soil[0].depth: note: expected the first layer at the ground surface (0 m), found -1 m"],
                  id="row-copied-before-itself"),
-    # In English units no key of the file gives its value in its unit.
+    # In English units no key of the file gives its value in its unit; the values read in the
+    # other unit are warned of beside the error they make, as a run warns of them.
     pytest.param(lambda i: setattr(i, "unit_system", 1),
                  [": bottomDepth: expected the soil profile to reach two pile diameters below the tip, "
-                  "119.6666667 ft, found 25 ft"],
+                  "119.667 ft, found 25 ft: a run stops there, before any result (completion code 1)",
+                  ": outsideDiameter: warning: outside diameter 610 in is above 400 in, the largest driven pile: "
+                  "did you mean 610 mm = 24.0157 in? [W001]",
+                  ": elasticModulus: warning: modulus of elasticity 2e+08 psi is outside 100000 to 5e+07 psi "
+                  "(timber to steel): it reads as kPa; did you mean 2e+08 kPa = 2.90075e+07 psi? [W004]"]
+                 + [f": soil row {k + 1} effectiveUnitWeight: warning: effective unit weight {w} pcf is outside 20 "
+                    f"to 160 pcf: it reads as kN/m3; did you mean {w} kN/m3 = {pcf} pcf? [W010]"
+                    for k, (w, pcf) in enumerate([("18", "114.586")] * 2 + [("8.5", "54.1101")] * 2 +
+                                                 [("9.5", "60.476")] * 2 + [("9", "57.2931")] * 2 +
+                                                 [("10", "63.659")] * 2)],
                  id="unit-system"),
 ])
 def test_a_field_set_in_python_is_named_so_and_no_line_of_the_file_claims_it(monkeypatch, edit, expected):

@@ -170,13 +170,14 @@ class ValueChecks {
   }
 
   // The field that gave the bottom of the soil profile: bottomDepth, or in a file without it
-  // the deepest soil row it was taken from (the last layer's bottom).
+  // the deepest soil row it was taken from (the last layer's bottom), while the file's line
+  // still gives that row.
   std::string bottomPath() const {
     const InputSource& source = in_.source;
-    if (source.lines.empty() || source.lineOf("bottomDepth") != 0 || in_.soil.empty() ||
-        in_.soil.back().depth != in_.bottomDepth)
+    if (source.lineOf("bottomDepth") != 0 || in_.soil.empty() || in_.soil.back().depth != in_.bottomDepth)
       return "bottomDepth";
-    return "soil[" + std::to_string(in_.soil.size() - 1) + "].depth";
+    const std::string deepest = "soil[" + std::to_string(in_.soil.size() - 1) + "].depth";
+    return source.lineOf(deepest) != 0 ? deepest : "bottomDepth";
   }
 
   void tables() {
