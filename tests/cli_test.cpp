@@ -154,7 +154,6 @@ TEST(CliTool, ANameThatIsNoAnalysisNorFolderIsSaidForWhatItIs) {
       {(t / "nosuch.toml").string(), "no such file"},
       {(t / "nosuch").string(), "no such file"},
       {(t / "dangling.toml").string(), "a link to no file"},
-      {(t / "notes.txt").string(), "a file whose name does not end in .toml"},
       {(t / "a/names.dat").string(), "names.dat (name the folder that holds it)"},
       {"/dev/null", "a device"},
   };
@@ -169,6 +168,10 @@ TEST(CliTool, ANameThatIsNoAnalysisNorFolderIsSaidForWhatItIs) {
       EXPECT_EQ(o.out, "") << command << " " << c.given;
     }
   }
+  // A file of any other name is read as an analysis file, as it always was: its TOML is judged.
+  const CliOutcome notes = runCli("check " + shellQuoted(t / "notes.txt"));
+  EXPECT_EQ(notes.exitCode, 2);
+  EXPECT_NE(notes.err.find("notes.txt:1: expected TOML, found an error"), std::string::npos) << notes.err;
   // batch takes a list file too, and says so when there is none.
   const CliOutcome o = runCli("batch " + shellQuoted(t / "nosuch"));
   EXPECT_EQ(o.exitCode, 2);

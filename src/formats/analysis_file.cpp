@@ -82,11 +82,9 @@ std::string analysisSourceProblem(const fs::path& given) {
   else if (!fs::exists(st)) found = "a link to no file";
   else if (fs::is_directory(st)) return "";
   else if (fs::is_regular_file(st)) {
-    std::string extension = given.extension().string();
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (extension == ".toml") return "";
-    found = given.filename() == "names.dat" ? "names.dat (name the folder that holds it)"
-                                             : "a file whose name does not end in .toml";
+    // Any other file is read as an analysis file, whatever its name, as it always was.
+    if (given.filename() != "names.dat") return "";
+    found = "names.dat (name the folder that holds it)";
   } else {
     found = fs::is_fifo(st) ? "a FIFO" : fs::is_socket(st) ? "a socket" : "a device";
   }

@@ -37,10 +37,9 @@ AnalysisFile readAnalysisText(std::string text, const std::filesystem::path& pat
 // analysis.toml when the folder has no names.dat; empty when the run reads names.dat.
 std::filesystem::path analysisFileOf(const std::filesystem::path& given);
 
-// Why `given` is neither an analysis file (a file whose name ends in .toml) nor a folder, as the
-// message of a refusal ("expected an analysis.toml or a folder, found no such file"); empty when
-// it is one of them. A file of another name is not read as TOML: names.dat given for its folder,
-// a report, a list of folders.
+// Why `given` is neither an analysis file (any file but names.dat, which is named for its folder)
+// nor a folder, as the message of a refusal ("expected an analysis.toml or a folder, found no
+// such file"); empty when it is one of them.
 std::string analysisSourceProblem(const std::filesystem::path& given);
 
 // The files a run of the entry reads and writes (`analysisFile` empty: the folder's names.dat

@@ -163,10 +163,10 @@ def test_parse_and_cpt_import(served, example):
 
 def test_the_command_line(served, example, torva_cli, tmp_path):
     import subprocess
-    (tmp_path / "notes.txt").write_text("hello world\n")
+    (tmp_path / "names.dat").write_text("hello world\n")
     cases = [
         ([str(tmp_path / "none.toml")], 2, "none.toml: expected an analysis.toml or a folder, found no such file"),
-        ([str(tmp_path / "notes.txt")], 2, "notes.txt: expected an analysis.toml or a folder, found a file whose name"),
+        ([str(tmp_path / "names.dat")], 2, "names.dat: expected an analysis.toml or a folder, found names.dat (name the"),
         ([str(tmp_path)], 2, "has no analysis.toml"),
         ([str(example), "--port", "99999"], 64, "port"),
         ([str(example), "--port", str(served.port)], 2, "cannot listen"),   # the port is taken
