@@ -29,6 +29,8 @@ fs::path examplesFolder() {
   return besideProgram(TORVA_BIN_TO_EXAMPLES, "examples", "english-pipe/names.dat", TORVA_EXAMPLES_DIR);
 }
 
-fs::path documentsFolder() { return besideProgram(TORVA_BIN_TO_DOC, "docs", "input.md", TORVA_DOC_DIR); }
+fs::path documentsFolder(const fs::path& document) {
+  return besideProgram(TORVA_BIN_TO_DOC, "docs", document, TORVA_DOC_DIR);
+}
 
 }  // namespace torva::cli

@@ -12,7 +12,8 @@ namespace torva::cli {
 // The examples folder (english-pipe, README.md, ...).
 std::filesystem::path examplesFolder();
 
-// The folder of the documents (input.md, methods.md, ...).
-std::filesystem::path documentsFolder();
+// The folder of the documents (input.md, methods.md, ...): the first of the places above that
+// holds `document`.
+std::filesystem::path documentsFolder(const std::filesystem::path& document = "input.md");
 
 }  // namespace torva::cli

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "page_links.hpp"
 
+#include "installed_files.hpp"
+
 #include <cctype>
 #include <ctime>
 #include <system_error>
@@ -32,17 +34,9 @@ std::string fileAddress(const std::filesystem::path& file) {
 }
 
 std::string docLink(const std::string& name) {
-  namespace fs = std::filesystem;
   std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return name;
-  const fs::path installed = exe.parent_path() / TORVA_BIN_TO_DOC / name;
-  if (fs::is_regular_file(installed, ec)) return fileAddress(installed.lexically_normal());
-  for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-    const fs::path doc = dir / "docs" / name;
-    if (fs::is_regular_file(doc, ec)) return fileAddress(doc);
-  }
-  return name;
+  const std::filesystem::path doc = documentsFolder(name) / name;
+  return std::filesystem::is_regular_file(doc, ec) ? fileAddress(doc) : name;
 }
 
 void datePageAndLinkDocs(formats::HtmlOptions& page) {

@@ -17,8 +17,8 @@ std::string pageDate();
 // A local file as a file:// address: the bytes outside the unreserved ones and '/' percent-encoded.
 std::string fileAddress(const std::filesystem::path& file);
 
-// A page of docs/ (methods.md, springs.md): the copy installed beside the running program
-// (bin/../share/doc/torva), else that of the source tree it was built in, else the bare name.
+// A page of docs/ (methods.md, springs.md) where documentsFolder() finds it (installed beside the
+// running program, else in the source tree it was built in), else the bare name.
 std::string docLink(const std::string& name);
 
 // The page's date and its links to the methods and springs documents.
