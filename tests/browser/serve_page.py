@@ -292,6 +292,12 @@ def main():
                 fail("the soil profile short of the tip is not among the messages")
             driver.execute_script("document.querySelector('fieldset[data-path=\"pile\"]').scrollIntoView()")
             driver.save_screenshot(os.path.join(out, "serve-cause.png"))
+            # The pile, however long it is typed, is drawn inside the soil column (it once ran
+            # down through the box below).
+            strip = driver.find_element(By.CSS_SELECTOR, "#ground .strip")
+            pile = driver.find_element(By.CSS_SELECTOR, "#ground .strip .pile")
+            if pile.rect["y"] + pile.rect["height"] > strip.rect["y"] + strip.rect["height"] + 1:
+                fail("the pile is drawn below the soil column: " + repr((pile.rect, strip.rect)))
             type_into(driver.find_element(By.CSS_SELECTOR, 'input[data-path="pile.length"]'), "36")
             wait.until(lambda d: warned.text == "" and "36.00" in summary())
             # Keys in the order of the file, `schema` not to be edited, the coded words as menus.

@@ -448,11 +448,16 @@
   const depthText = (d) => `${Number(d).toFixed(2)} ${lengthUnit()}`.trim();
   const yOf = (d) => (Math.max(0, d) / column.depth) * column.height;
 
+  // The depth the column shows: down to the deepest of the profile, the layers and the pile.
+  function columnDepth(layers) {
+    const deepest = Math.max(numberAt(['bottomDepth']) || 0, pileLength() || 0, ...layers.map((l) => l.bottom).filter(isFinite));
+    return deepest > 0 ? deepest : 1;
+  }
+
   function buildColumn() {
     const box = $('ground');
     const { layers, bounds } = groundOf();
-    const deepest = Math.max(numberAt(['bottomDepth']) || 0, pileLength() || 0, ...layers.map((l) => l.bottom).filter(isFinite));
-    column.depth = deepest > 0 ? deepest : 1;
+    column.depth = columnDepth(layers);
     const strip = el('div', { class: 'strip' });
     strip.style.height = column.height + 'px';
     for (const l of layers) {
@@ -486,6 +491,9 @@
   // Places the layers, the pile and the handles at the depths of the tree.
   function layoutColumn() {
     const { layers } = groundOf();
+    // Rescaled to what the values reach now (a pile typed longer than the profile stays inside
+    // the column), but not under a boundary being dragged, whose scale must hold while it moves.
+    if (!column.dragging) column.depth = columnDepth(layers);
     layers.forEach((l, k) => {
       const e = column.layers[k] && column.layers[k].element;
       if (!e) return;
@@ -525,12 +533,18 @@
       handle.setPointerCapture(e.pointerId);
       handle.classList.add('moving');
       from = { y: e.clientY, depth: numberAt(bound.paths[0]) };
+      column.dragging = true;
     });
     handle.addEventListener('pointermove', (e) => {
       if (!from) return;
       moveBound(bound, from.depth + ((e.clientY - from.y) / column.height) * column.depth);
     });
-    const stop = () => { from = null; handle.classList.remove('moving'); };
+    const stop = () => {
+      from = null;
+      column.dragging = false;
+      handle.classList.remove('moving');
+      layoutColumn();
+    };
     handle.addEventListener('pointerup', stop);
     handle.addEventListener('pointercancel', stop);
     handle.addEventListener('keydown', (e) => {
