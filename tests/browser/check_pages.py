@@ -33,9 +33,10 @@ MOST_PAGES = {"english-pipe": 5, "english-pipe-a4": 4, "si-pipe": 4, "si-pipe-a4
               "offshore-si-ags4-pushes": 6, "offshore-si-ags4-pushes-a4": 5, "offshore-si-gef-long": 5,
               "offshore-si-gef-long-a4": 5, "offshore-ags4-schema2": 6, "offshore-ags4-schema2-a4": 6}
 
-# The plausibility warning the box at the top of a page must show; the other pages have none.
-WARNED = {"si-pipe-warning": "W002", "english-pipe-stopped": "W020", "offshore-si-ags4-pushes": "W022",
-          "offshore-ags4-schema2": "W041"}
+# The plausibility warning the box at the top of a page must show; the other pages have none
+# (english-pipe-stopped neither: its soil stops above the tip, and the run stops there rather
+# than carrying the deepest row down, as a warning would say).
+WARNED = {"si-pipe-warning": "W002", "offshore-si-ags4-pushes": "W022", "offshore-ags4-schema2": "W041"}
 
 # Tall enough for the longest page; a shorter page leaves the background below it.
 SCREENSHOT_HEIGHT = 5600
