@@ -56,7 +56,7 @@ int writeAnalysisFile(const fs::path& target, bool force, Console& console, Make
     return 0;
   }
   if (there == Existing::kOtherText && !force) {
-    console.err << replacementRefusal(target, target.string(), "").describe() << '\n'
+    console.err << replacementRefusal(target).describe() << '\n'
                 << "torva convert: --output FILE writes the analysis file to a new file; --force replaces "
                 << target.string() << '\n';
     return kFailed;

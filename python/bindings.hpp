@@ -31,6 +31,10 @@ py::dict designDict(const DesignActions& actions);
 // an error.
 void raiseErrors(const std::vector<Problem>& problems);
 
+// Whether `v` is a number as Python counts one of `kind` ("Real" or "Integral" of the numbers
+// module): int, float, NumPy's scalars, Fraction; never a bool, whose True would read as 1.
+bool isNumber(const py::handle& v, const char* kind = "Real");
+
 // A report time stamp from anything with the attributes of a datetime.datetime; None for the
 // current local time.
 std::optional<DateTime> clockFrom(const py::object& clock);

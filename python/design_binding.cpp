@@ -26,14 +26,8 @@ std::string keyOf(const std::string& k) {
   return out;
 }
 
-// A real number as Python counts one: int, float, NumPy's scalars, Fraction; never a bool, whose
-// True would read as 1.
-bool isReal(const py::handle& v, const char* kind = "Real") {
-  return !PyBool_Check(v.ptr()) && py::isinstance(v, py::module_::import("numbers").attr(kind));
-}
-
 int methodNamed(const py::handle& v, const std::string& field) {
-  if (isReal(v, "Integral")) {
+  if (isNumber(v, "Integral")) {
     // Compared as Python ints: 10**30 is no method, not a failed conversion.
     for (int n = 1; n <= 9; ++n)
       if (v.equal(py::int_(n))) return n;
@@ -52,7 +46,7 @@ int methodNamed(const py::handle& v, const std::string& field) {
 
 double numberOf(const py::handle& v, const std::string& field, double atLeast, bool above, double most,
                 const char* what) {
-  if (!isReal(v))
+  if (!isNumber(v))
     throw py::value_error(field + ": expected a number, found " + py::repr(v).cast<std::string>());
   // Compared as Python numbers first: an int too large for a double is a value too large, not a
   // failed conversion.
@@ -94,6 +88,10 @@ ByLoading factorsOf(const py::handle& v, const std::string& field) {
 py::object finite(double v) { return std::isfinite(v) ? py::object(py::float_(v)) : py::object(py::none()); }
 
 }  // namespace
+
+bool isNumber(const py::handle& v, const char* kind) {
+  return !PyBool_Check(v.ptr()) && py::isinstance(v, py::module_::import("numbers").attr(kind));
+}
 
 DesignActions designFrom(const py::object& design) {
   DesignActions a;

@@ -32,12 +32,6 @@ py::object toPython(const FieldValue& v) {
   return text(std::get<std::string>(v));
 }
 
-// A number as Python counts a real one: int, float, NumPy's scalars, Fraction; never a bool,
-// whose True would read as 1.
-bool isReal(const py::handle& v) {
-  return !PyBool_Check(v.ptr()) && py::isinstance(v, py::module_::import("numbers").attr("Real"));
-}
-
 // A Python value for setField, of the kind of the field at `name` (`now` its value): a real
 // number for a numeric field, text for a text field. A NumPy array of no dimensions stands for
 // its one item. Text for a number is refused, as a bool is: a file gives neither for one.
@@ -53,8 +47,8 @@ FieldValue fromPython(const py::handle& given, const FieldValue& now, const std:
     throw py::value_error(printable(name + ": expected " + expected + ", found " + found));
   };
   if (textField) return PyUnicode_Check(value.ptr()) ? FieldValue(bytesOf(value)) : refused();
-  if (!isReal(value)) return refused();
-  if (py::isinstance(value, py::module_::import("numbers").attr("Integral"))) {
+  if (!isNumber(value)) return refused();
+  if (isNumber(value, "Integral")) {
     const py::int_ i = py::reinterpret_steal<py::int_>(PyNumber_Index(value.ptr()));
     if (!i) throw py::error_already_set();
     int overflow = 0;

@@ -60,7 +60,7 @@ ClassicWrite writeClassicFolder(const TomlAnalysis& a, const fs::path& folder, c
   ClassicWrite result;
   for (const Output& o : outputs) {
     const Existing there = existingOutput(o.path, o.text);
-    if (there == Existing::kOtherText && !replace) result.refused.push_back(replacementRefusal(o.path, o.path.string(), ""));
+    if (there == Existing::kOtherText && !replace) result.refused.push_back(replacementRefusal(o.path));
     result.files.push_back({o.path, there == Existing::kSameText});
   }
   if (!result.refused.empty()) {

@@ -42,10 +42,10 @@ Existing existingOutput(const fs::path& path, std::string_view text) {
   return held.ok() && held.text == text ? Existing::kSameText : Existing::kOtherText;
 }
 
-InputError replacementRefusal(const fs::path& path, const std::string& name, const std::string& field) {
+InputError replacementRefusal(const fs::path& path) {
   std::error_code ec;
   const bool dangling = fs::is_symlink(path, ec) && !fs::exists(path, ec);
-  return InputError{name, 0, field,
+  return InputError{path.string(), 0, "",
                     dangling ? "expected a new file, found a link to no file (a file would be made where it leads)"
                              : "expected a new file or one holding the text written, found a file with other text "
                                "(it would be replaced)"};

@@ -34,8 +34,8 @@ std::string targetProblem(const std::string& name, const std::filesystem::path& 
 enum class Existing { kNothing, kSameText, kOtherText };
 Existing existingOutput(const std::filesystem::path& path, std::string_view text);
 
-// The refusal of `path` (named `name`, field `field`) where existingOutput found other text.
-InputError replacementRefusal(const std::filesystem::path& path, const std::string& name, const std::string& field);
+// The refusal of `path` where existingOutput found other text.
+InputError replacementRefusal(const std::filesystem::path& path);
 
 class OutputGuard {
  public:
