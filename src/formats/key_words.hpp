@@ -17,16 +17,21 @@ struct KeyWord {
   Value value;
 };
 
-// What `word` stands for, compared case-blind as every coded word of analysis.toml is ("QT" is
-// qt); none when it is no word of the table.
+// Two words alike but for the case of their ASCII letters, as every coded word of analysis.toml
+// is compared ("QT" is qt, "api rp 2a" is API RP 2A).
+constexpr bool sameWord(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k)
+    if (lower(a[k]) != lower(b[k])) return false;
+  return true;
+}
+
+// What `word` stands for, compared case-blind; none when it is no word of the table.
 template <typename Value, std::size_t N>
 constexpr std::optional<Value> valueOfWord(const KeyWord<Value> (&words)[N], std::string_view word) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  for (const KeyWord<Value>& w : words) {
-    bool same = w.word.size() == word.size();
-    for (std::size_t k = 0; same && k < word.size(); ++k) same = lower(w.word[k]) == lower(word[k]);
-    if (same) return w.value;
-  }
+  for (const KeyWord<Value>& w : words)
+    if (sameWord(w.word, word)) return w.value;
   return std::nullopt;
 }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "formats/toml_design.hpp"
 #include "formats/toml_reading.hpp"
+#include "formats/toml_schema2.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "input/input_rules.hpp"
@@ -14,19 +14,10 @@ namespace {
 
 int lineOf(const toml::node& n) { return static_cast<int>(n.source().begin.line); }
 
-std::string lowered(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
-}
-
 // The design method a short name ("API RP 2A", case-blind) or number names; 0 for none.
 int methodNamed(const toml::node& n) {
   if (auto i = n.as_integer()) return i->get() >= 1 && i->get() <= 9 ? static_cast<int>(i->get()) : 0;
-  if (auto s = n.as_string()) {
-    for (const DesignMethodInfo& info : kDesignMethods)
-      if (lowered(info.shortName) == lowered(s->get())) return number(info.method);
-  }
+  if (auto s = n.as_string()) return methodNumberNamed(s->get());
   return 0;
 }
 
@@ -143,7 +134,7 @@ DesignActions readDesignTable(const toml::table& table, int unitSystem, const st
   if (const toml::node* n = table.get("tension")) a.actions.tension = r.action(*n, "design.tension");
   if (const toml::node* n = table.get("basis")) {
     const auto s = n->as_string();
-    const std::string word = s ? lowered(s->get()) : "";
+    const std::string word = s ? s->get() : "";
     if (const auto basis = valueOfWord(kDesignBasisWords, word)) a.basis = *basis;
     else
       r.problem(*n, "design.basis", "expected " + quotedWords(kDesignBasisWords) + ", found " +

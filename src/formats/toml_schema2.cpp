@@ -4,17 +4,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "formats/key_words.hpp"
 #include "model/context.hpp"
 #include "model/design_methods.hpp"
 
 namespace torva::formats {
 namespace {
-
-bool sameWord(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 std::string listed(const std::vector<std::string_view>& words) {
   std::string s;
