@@ -60,12 +60,11 @@ inline std::size_t distance(std::string_view a, std::string_view b) {
 // answered; empty otherwise.
 template <typename Words, typename WordOf>
 std::string nearMiss(std::string_view found, const Words& words, WordOf wordOf) {
-  const std::string lower = lowered(std::string(found));
   std::string_view closest;
   std::size_t best = found.size() < 4 ? 2 : 3;   // a short word takes one slip only
   for (const auto& w : words) {
     const std::string_view word = wordOf(w);
-    const std::size_t d = distance(lower, lowered(std::string(word)));
+    const std::size_t d = distance(found, word);   // case-blind
     if (d < best) best = d, closest = word;
   }
   return closest.empty() ? "" : " (" + std::string(closest) + "?)";
