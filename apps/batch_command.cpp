@@ -13,7 +13,6 @@
 #include "batch_options.hpp"
 #include "command_support.hpp"
 #include "commands.hpp"
-#include "formats/analysis_file.hpp"
 #include "input/data_file.hpp"
 #include "input/input_error.hpp"
 #include "run/folder_list.hpp"
@@ -38,10 +37,7 @@ int batchCommand(const BatchRequest& request, Console& console) {
   // An analysis as `torva run` takes it (an analysis.toml, or a folder) is a list of itself.
   std::error_code ec;
   if (!fromStdin && (fs::is_directory(request.list, ec) || fs::path(request.list).extension() == ".toml")) {
-    if (const std::string problem = formats::analysisSourceProblem(request.list); !problem.empty()) {
-      console.err << "torva: " << request.list << ": " << problem << '\n';
-      return kFailed;
-    }
+    if (refusedSource(request.list, console.err)) return kFailed;
     return runFolderBatch({fs::path(request.list)}, settings, console.out, console.err);
   }
   constexpr std::string_view kWhat = "a readable list of folders";

@@ -19,11 +19,14 @@ namespace torva::cli {
 
 namespace fs = std::filesystem;
 
+bool refusedSource(const std::string& given, std::ostream& err) {
+  const std::string problem = formats::analysisSourceProblem(given);
+  if (!problem.empty()) err << "torva: " << given << ": " << problem << '\n';
+  return !problem.empty();
+}
+
 bool isRunFolder(const std::string& folder, std::ostream& err) {
-  if (const std::string problem = formats::analysisSourceProblem(folder); !problem.empty()) {
-    err << "torva: " << folder << ": " << problem << '\n';
-    return false;
-  }
+  if (refusedSource(folder, err)) return false;
   std::error_code ec;
   if (!fs::is_directory(fs::path(folder), ec)) {
     err << "torva: " << folder << ": expected a folder of names.dat, found a file\n";
@@ -37,10 +40,7 @@ bool isRunFolder(const std::string& folder, std::ostream& err) {
 }
 
 bool findRunSource(const std::string& given, RunSource& source, std::ostream& err) {
-  if (const std::string problem = formats::analysisSourceProblem(given); !problem.empty()) {
-    err << "torva: " << given << ": " << problem << '\n';
-    return false;
-  }
+  if (refusedSource(given, err)) return false;
   source.toml = formats::analysisFileOf(given);
   return !source.toml.empty() || isRunFolder(given, err);
 }

@@ -14,6 +14,10 @@ class App;
 
 namespace torva::cli {
 
+// Whether `given` names neither an analysis file nor a folder (no such file, a link to nothing,
+// a device, names.dat for its folder): said on `err` as "torva: GIVEN: expected ...".
+bool refusedSource(const std::string& given, std::ostream& err);
+
 // Whether `folder` is a folder holding names.dat; when not, says so on `err` (with how to start
 // one when the folder holds no names.dat).
 bool isRunFolder(const std::string& folder, std::ostream& err);

@@ -198,8 +198,7 @@ void addConvertCommand(CLI::App& app, Console& console) {
       console.status = kUsageError;
       return;
     }
-    if (const std::string problem = formats::analysisSourceProblem(request->source); !problem.empty()) {
-      console.err << "torva: " << request->source << ": " << problem << '\n';
+    if (refusedSource(request->source, console.err)) {
       console.status = kFailed;
       return;
     }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "formats/analysis_file.hpp"
 
-#include <cctype>
 #include <limits>
 #include <ostream>
 
